@@ -53,7 +53,10 @@ class InvalidOperationException : public Exception
 {
 public:
     using Exception::Exception;
-    [[nodiscard]] std::string_view TypeName() const noexcept override { return "Vyr.InvalidOperationException"; }
+    [[nodiscard]] std::string_view TypeName() const noexcept override
+    {
+        return "Vyr.InvalidOperationException";
+    }
 };
 
 class NotSupportedException : public Exception
@@ -67,7 +70,10 @@ class NotImplementedException : public Exception
 {
 public:
     using Exception::Exception;
-    [[nodiscard]] std::string_view TypeName() const noexcept override { return "Vyr.NotImplementedException"; }
+    [[nodiscard]] std::string_view TypeName() const noexcept override
+    {
+        return "Vyr.NotImplementedException";
+    }
 };
 
 class ArgumentException : public Exception
@@ -112,7 +118,10 @@ class IndexOutOfRangeException : public Exception
 {
 public:
     using Exception::Exception;
-    [[nodiscard]] std::string_view TypeName() const noexcept override { return "Vyr.IndexOutOfRangeException"; }
+    [[nodiscard]] std::string_view TypeName() const noexcept override
+    {
+        return "Vyr.IndexOutOfRangeException";
+    }
 };
 
 class NullReferenceException : public Exception
@@ -126,7 +135,10 @@ class ObjectDisposedException : public InvalidOperationException
 {
 public:
     using InvalidOperationException::InvalidOperationException;
-    [[nodiscard]] std::string_view TypeName() const noexcept override { return "Vyr.ObjectDisposedException"; }
+    [[nodiscard]] std::string_view TypeName() const noexcept override
+    {
+        return "Vyr.ObjectDisposedException";
+    }
 };
 
 class IOException : public Exception

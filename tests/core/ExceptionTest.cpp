@@ -1,8 +1,8 @@
-#include "core/Exception.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "core/Exception.h"
 
 namespace Vyr
 {

@@ -1,0 +1,13 @@
+#include "core/Object.h"
+
+#include <typeinfo>
+
+namespace Vyr
+{
+
+std::string Object::ToString() const
+{
+    return typeid(*this).name();
+}
+
+}  // namespace Vyr

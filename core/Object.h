@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace Vyr
+{
+
+/// The root of the framework's polymorphic objects: everything the object pool keeps, every
+/// entity, every registered type that can be created by name. Its identity for pooling is its
+/// exact dynamic type (`typeid(*this)`).
+class Object
+{
+public:
+    Object() = default;
+    Object(const Object&) = default;
+    Object& operator=(const Object&) = default;
+    Object(Object&&) = default;
+    Object& operator=(Object&&) = default;
+    virtual ~Object() = default;
+
+    /// The object's text form.
+    [[nodiscard]] virtual std::string ToString() const;
+};
+
+}  // namespace Vyr
