@@ -19,7 +19,8 @@ packages=(
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  clang-format clang-tidy
+  clang-format clang-tidy clang
+  unzip curl
   libclang-rt-14-dev
 )
 
