@@ -13,3 +13,8 @@ ctest --preset asan
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan
+
+# The libFuzzer targets build with clang and run briefly.
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+fuzz/run.sh
