@@ -5,6 +5,7 @@
 #include "tasks/ExceptionHandler.h"
 #include "tasks/TaskHandle.h"
 #include "tasks/VyrTaskCompleted.h"
+#include "tasks/VyrVoid.h"
 
 namespace Vyr
 {
