@@ -14,6 +14,7 @@
 #include "core/ByteHelper.h"
 #include "core/CryptographicException.h"
 #include "core/FileStream.h"
+#include "core/Log.h"
 #include "core/MemoryStream.h"
 #include "core/RandomGenerator.h"
 
@@ -25,8 +26,6 @@ namespace
 {
 
 constexpr int FileBlockSize = 8192;
-
-void ReportBadAesKey() {}
 
 template <auto Free>
 struct OpenSslDeleter
@@ -261,7 +260,7 @@ bool EncryptHelper::CheckAesKey(std::span<const std::uint8_t> bkey)
     {
         return true;
     }
-    ReportBadAesKey();
+    Log::Error("key的长度不对");
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "core/ByteHelper.h"
 #include "core/Exception.h"
 #include "core/FileStream.h"
+#include "core/Log.h"
 #include "core/MemoryStream.h"
 #include "core/RandomGenerator.h"
 
@@ -30,10 +31,6 @@ std::atomic<std::uint64_t> maxUnpackedSize{std::uint64_t{8} << 30U};
 constexpr std::size_t CopyChunkSize = std::size_t{256} << 10U;
 constexpr int ArchiveCompressionLevel = 6;
 constexpr int MaxSplitParts = 100;
-
-// Logged here rather than by callers because extraction runs on worker threads whose callers
-// only see the rethrown exception.
-void ReportFailure(const std::exception_ptr& /*failure*/) {}
 
 struct ZipDeleter
 {
@@ -396,7 +393,7 @@ bool ExtractFrom(ZipSource source, const std::string& zipedFolder, bool isCover,
     }
     catch (...)
     {
-        ReportFailure(std::current_exception());
+        Log::Error(std::current_exception());
         throw;
     }
 }
