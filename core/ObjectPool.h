@@ -1,0 +1,55 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "core/Object.h"
+#include "core/Singleton.h"
+
+namespace Vyr
+{
+
+/// Idle objects kept by exact type for reuse, oldest first, so that objects made every frame
+/// (pooled lists and sets, timer actions, locks) are allocated once. An object comes back as it
+/// was recycled: the pool resets nothing. Main thread only.
+class ObjectPool final : public Singleton<ObjectPool>
+{
+public:
+    /// The most idle objects one type keeps: a recycle is refused once the queue holds more than
+    /// this, so a queue ends at MaxIdleCount + 1.
+    static constexpr std::size_t MaxIdleCount = 1000;
+
+    /// The oldest idle object of exactly `type`, or a new one from the type's registered factory.
+    /// Throws InvalidOperationException when none is idle and the type has no factory.
+    [[nodiscard]] std::unique_ptr<Object> Fetch(std::type_index type);
+
+    /// The oldest idle T, or a new default-constructed one.
+    template <std::derived_from<Object> T>
+    [[nodiscard]] std::unique_ptr<T> Fetch()
+    {
+        if (std::unique_ptr<Object> idle = TakeIdle(typeid(T)))
+        {
+            return std::unique_ptr<T>(static_cast<T*>(idle.release()));
+        }
+        return std::make_unique<T>();
+    }
+
+    /// Keeps `obj` for a later fetch of its exact runtime type, or destroys it when that type's
+    /// queue is full. Throws ArgumentNullException for null.
+    void Recycle(std::unique_ptr<Object> obj);
+
+    /// How many idle objects of exactly `type` are kept.
+    [[nodiscard]] std::size_t Count(std::type_index type) const noexcept;
+
+private:
+    [[nodiscard]] std::unique_ptr<Object> TakeIdle(std::type_index type);
+
+    std::unordered_map<std::type_index, std::deque<std::unique_ptr<Object>>> pool;
+};
+
+}  // namespace Vyr

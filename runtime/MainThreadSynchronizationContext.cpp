@@ -1,0 +1,29 @@
+#include "runtime/MainThreadSynchronizationContext.h"
+
+namespace Vyr
+{
+
+MainThreadSynchronizationContext::MainThreadSynchronizationContext()
+    : threadSynchronizationContext(std::make_shared<ThreadSynchronizationContext>())
+{
+    SynchronizationContext::SetSynchronizationContext(threadSynchronizationContext.get());
+}
+
+MainThreadSynchronizationContext::~MainThreadSynchronizationContext()
+{
+    if (!IsDisposed())
+    {
+        MainThreadSynchronizationContext::Dispose();
+    }
+}
+
+void MainThreadSynchronizationContext::Dispose()
+{
+    threadSynchronizationContext->Close();
+    if (SynchronizationContext::Current() == threadSynchronizationContext.get())
+    {
+        SynchronizationContext::SetSynchronizationContext(nullptr);
+    }
+}
+
+}  // namespace Vyr

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ILog.h"
+
+namespace Vyr::Testing
+{
+
+/// A log sink that keeps every entry it is handed, with the operation that received it.
+class RecordingLog final : public ILog
+{
+public:
+    struct Entry
+    {
+        std::string Operation;  // "Trace", "Debug", ..., "Error(args)"
+        std::string Text;
+    };
+
+    void Trace(std::string_view message) override { Add("Trace", message); }
+    void Warning(std::string_view message) override { Add("Warning", message); }
+    void Info(std::string_view message) override { Add("Info", message); }
+    void Debug(std::string_view message) override { Add("Debug", message); }
+    void Error(std::string_view message) override { Add("Error", message); }
+    void Fatal(std::string_view message) override { Add("Fatal", message); }
+    void Trace(std::string_view message, FormatArgs args) override
+    {
+        Add("Trace(args)", FormatList(message, args));
+    }
+    void Warning(std::string_view message, FormatArgs args) override
+    {
+        Add("Warning(args)", FormatList(message, args));
+    }
+    void Info(std::string_view message, FormatArgs args) override
+    {
+        Add("Info(args)", FormatList(message, args));
+    }
+    void Debug(std::string_view message, FormatArgs args) override
+    {
+        Add("Debug(args)", FormatList(message, args));
+    }
+    void Error(std::string_view message, FormatArgs args) override
+    {
+        Add("Error(args)", FormatList(message, args));
+    }
+
+    [[nodiscard]] std::vector<Entry> Entries() const
+    {
+        const std::lock_guard lock(mutex_);
+        return entries_;
+    }
+
+private:
+    void Add(std::string_view operation, std::string_view text)
+    {
+        const std::lock_guard lock(mutex_);
+        entries_.push_back(Entry{std::string(operation), std::string(text)});
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace Vyr::Testing
