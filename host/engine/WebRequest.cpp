@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Exception.h"
+#include "host/engine/HeadlessEngine.h"
 #include "host/engine/WebRequestNetwork.h"
 
 namespace Vyr::Engine
@@ -66,6 +67,24 @@ std::vector<std::byte> Bytes(std::string_view text)
 {
     const auto* first = reinterpret_cast<const std::byte*>(text.data());
     return {first, first + text.size()};
+}
+
+// Hooks Pump into the running engine's frames once per engine. The pump's closure holds a token
+// that dies with the engine's pump list, which tells a new engine (even at the same address)
+// from the one we registered with.
+void EnsureFramePump()
+{
+    static std::weak_ptr<int> registration;
+    static HeadlessEngine* registeredWith = nullptr;
+    HeadlessEngine* engine = HeadlessEngine::Current();
+    if (engine == nullptr || (engine == registeredWith && !registration.expired()))
+    {
+        return;
+    }
+    auto token = std::make_shared<int>(0);
+    registration = token;
+    registeredWith = engine;
+    engine->AddFramePump([token] { WebRequest::Pump(); });
 }
 
 }  // namespace
@@ -234,6 +253,7 @@ WebRequestAsyncOperation& WebRequest::SendWebRequest()
         throw InvalidOperationException("The request has already been sent.");
     }
     transfer_->Sent = true;
+    EnsureFramePump();
     auto& network = Detail::WebNetwork::Instance();
     if (std::string problem = CheckAddress(transfer_->Url); !problem.empty())
     {

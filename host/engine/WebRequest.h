@@ -42,8 +42,9 @@ private:
 
 /// One HTTP(S) or file:// request of the engine. It is built and read on the main thread;
 /// its bytes move on the engine's network thread. Its state (done, result, bytes, progress)
-/// changes only inside `Pump`, which the frame driver calls at the start of each frame, so
-/// everything a frame reads of it stays still during that frame.
+/// changes only inside `Pump`, which runs as a frame pump of the running `HeadlessEngine`
+/// (hooked in by the first send), so everything a frame reads of it stays still during that
+/// frame. Without an engine, the caller pumps.
 ///
 /// Certificate chain and host name are always checked; `SetTrustedCaFiles` adds authorities.
 /// Destroying a running request aborts it.

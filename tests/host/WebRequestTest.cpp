@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "host/engine/ManualClockDriver.h"
 #include "host/engine/WebRequest.h"
 #include "tests/support/ContentServer.h"
 
@@ -202,6 +203,27 @@ TEST_F(WebRequestThreadTest, StateChangesOnlyInPumpAndCompletionsRunThere)
     EXPECT_TRUE(late);
     EXPECT_THROW(request->SendWebRequest(), InvalidOperationException);
     EXPECT_THROW(request->SetRequestHeader("A", "b"), InvalidOperationException);
+}
+
+TEST_F(WebRequestThreadTest, CompletionsRunInTheFramesOfEachEngine)
+{
+    server_.Serve("/a", {.Body = "frame"});
+    for (int engine = 0; engine < 2; ++engine)  // a second engine gets the pump again
+    {
+        SCOPED_TRACE(engine);
+        ManualClockDriver driver;
+        auto request = WebRequest::Get(server_.Url("a"));
+        bool completed = false;
+        request->SendWebRequest().OnCompleted([&] { completed = true; });
+        for (int frame = 0; frame < 400 && !completed; ++frame)
+        {
+            WebRequest::WaitForNetwork(std::chrono::milliseconds(50));
+            EXPECT_FALSE(request->IsDone());
+            driver.StepFrame();
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(request->Text(), "frame");
+    }
 }
 
 TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
