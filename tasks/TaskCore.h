@@ -59,7 +59,7 @@ public:
             return;
         }
         // Nobody can complete this task any more: whoever waits on it is abandoned.
-        std::exchange(continuation_, {}).Discard();
+        continuation_.Take().Discard();
         delete this;  // NOLINT(cppcoreguidelines-owning-memory)
     }
 
@@ -95,7 +95,7 @@ public:
     /// Registers the continuation; on a completed task it runs at once instead. There is one
     /// slot: a second registration replaces the first, which will then never run (an awaiting
     /// coroutine replaced this way is destroyed, as if abandoned).
-    void OnCompleted(TaskContinuation continuation)
+    void OnCompleted(const TaskContinuation& continuation)
     {
         if (IsCompleted())
         {
@@ -105,7 +105,19 @@ public:
             }
             return;
         }
-        std::exchange(continuation_, continuation).Discard();
+        const TaskContinuation replaced = continuation_.Take();
+        continuation_ = continuation;
+        replaced.Discard();
+    }
+
+    /// The await path: the task is pending, so the coroutine is stored.
+    void AwaitedBy(std::coroutine_handle<> awaiting) noexcept
+    {
+        if (continuation_)
+        {
+            continuation_.Take().Discard();
+        }
+        continuation_.SetCoroutine(awaiting);
     }
 
     /// Gives up a pending task that will never be completed: its continuation is discarded (see
@@ -114,7 +126,7 @@ public:
     {
         if (!IsCompleted())
         {
-            std::exchange(continuation_, {}).Discard();
+            continuation_.Take().Discard();
         }
     }
 
@@ -182,10 +194,9 @@ private:
     void Complete(AwaiterStatus state)
     {
         state_ = state;
-        const TaskContinuation next = std::exchange(continuation_, {});
-        if (next)
+        if (continuation_)
         {
-            next.Run();
+            continuation_.RunAndClear();
         }
     }
 
@@ -195,9 +206,12 @@ private:
         {
             return;
         }
+        // A completed task holds no continuation: completing took it out.
+        if (state_ == AwaiterStatus::Faulted)
+        {
+            exception_ = nullptr;
+        }
         state_ = AwaiterStatus::Pending;
-        exception_ = nullptr;
-        continuation_ = {};
         if constexpr (!std::is_void_v<T>)
         {
             value_.reset();

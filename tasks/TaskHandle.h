@@ -27,7 +27,8 @@ public:
     {
         if (core_ != nullptr)
         {
-            core_->AddRef();
+            // The analyzer does not follow the reference count.
+            core_->AddRef();  // NOLINT(clang-analyzer-cplusplus.NewDelete)
         }
     }
     TaskHandle(TaskHandle&& other) noexcept : core_(std::exchange(other.core_, nullptr)) {}
@@ -118,7 +119,7 @@ protected:
         {
             throw NullReferenceException("Object reference not set to an instance of an object.");
         }
-        return *core_;
+        return *core_;  // NOLINT(clang-analyzer-cplusplus.NewDelete): see the copy constructor
     }
 
     /// Runs the task fire-and-forget: its result is read when it completes (at once when it
