@@ -3,10 +3,13 @@
 namespace Vyr
 {
 
-constinit thread_local FrameCache frameCache{};
+constinit thread_local Detail::FrameCache Detail::frameCache{};
 
 namespace
 {
+
+using Detail::FrameCache;
+using Detail::frameCache;
 
 void ReleaseCache() noexcept
 {
@@ -19,7 +22,7 @@ void ReleaseCache() noexcept
         {
             FrameCache::Unpoison(block, FrameCache::ClassSize(index));
             list.head = block->next;
-            ::operator delete(block, FrameCache::ClassSize(index));
+            ::operator delete(block);
         }
         list.count = 0;
     }
@@ -55,16 +58,10 @@ void FrameAllocator::DeallocateSlow(void* block, std::size_t size) noexcept
     {
         return;
     }
-    if (!FrameCache::IsCached(size))
+    if (!FrameCache::IsCached(size) || frameCache.accepting || frameCache.released)
     {
+        // Too large to cache, the class is full, or this thread's cache is gone.
         ::operator delete(block);
-        return;
-    }
-    const std::size_t index = FrameCache::ClassIndex(size);
-    if (frameCache.accepting || frameCache.released)
-    {
-        // The class is full, or this thread's cache is gone.
-        ::operator delete(block, FrameCache::ClassSize(index));
         return;
     }
     // First block this thread caches: arrange the release at thread exit, then cache it.

@@ -37,10 +37,12 @@ public:
     static void Deallocate(void* block, std::size_t size) noexcept;
 
 private:
-    friend struct FrameCache;
     [[nodiscard]] static void* AllocateFromSystem(std::size_t size);
     static void DeallocateSlow(void* block, std::size_t size) noexcept;
 };
+
+namespace Detail
+{
 
 /// The per-thread free lists behind `FrameAllocator`, reached inline on the hot path.
 struct FrameCache
@@ -97,8 +99,12 @@ struct FrameCache
 // costs one thread-pointer-relative access instead of a call to the TLS resolver.
 extern constinit thread_local FrameCache frameCache [[gnu::tls_model("initial-exec")]];
 
+}  // namespace Detail
+
 inline void* FrameAllocator::Allocate(std::size_t size)
 {
+    using Detail::FrameCache;
+    using Detail::frameCache;
     if (FrameCache::IsCached(size))
     {
         FrameCache::FreeList& list = frameCache.lists[FrameCache::ClassIndex(size)];
@@ -115,7 +121,9 @@ inline void* FrameAllocator::Allocate(std::size_t size)
 
 inline void FrameAllocator::Deallocate(void* block, std::size_t size) noexcept
 {
-    if (FrameCache::IsCached(size) && frameCache.accepting)
+    using Detail::FrameCache;
+    using Detail::frameCache;
+    if (block != nullptr && FrameCache::IsCached(size) && frameCache.accepting)
     {
         const std::size_t index = FrameCache::ClassIndex(size);
         FrameCache::FreeList& list = frameCache.lists[index];

@@ -94,7 +94,8 @@ public:
 
     /// Registers the continuation; on a completed task it runs at once instead. There is one
     /// slot: a second registration replaces the first, which will then never run (an awaiting
-    /// coroutine replaced this way is destroyed, as if abandoned).
+    /// coroutine replaced this way is destroyed, as if abandoned). On an abandoned task the
+    /// continuation is discarded at once.
     void OnCompleted(const TaskContinuation& continuation)
     {
         if (IsCompleted())
@@ -105,6 +106,11 @@ public:
             }
             return;
         }
+        if (abandoned_)
+        {
+            continuation.Discard();
+            return;
+        }
         const TaskContinuation replaced = continuation_.Take();
         continuation_ = continuation;
         replaced.Discard();
@@ -113,19 +119,22 @@ public:
     /// The await path: the task is pending, so the coroutine is stored.
     void AwaitedBy(std::coroutine_handle<> awaiting) noexcept
     {
-        if (continuation_)
+        if (continuation_ || abandoned_) [[unlikely]]
         {
-            continuation_.Take().Discard();
+            OnCompleted(TaskContinuation(awaiting));
+            return;
         }
         continuation_.SetCoroutine(awaiting);
     }
 
     /// Gives up a pending task that will never be completed: its continuation is discarded (see
-    /// `TaskContinuation::Discard`). The task stays pending and is freed with its last handle.
+    /// `TaskContinuation::Discard`), and so is any continuation registered later. The task stays
+    /// pending and is freed with its last handle.
     void Abandon() noexcept
     {
         if (!IsCompleted())
         {
+            abandoned_ = true;
             continuation_.Take().Discard();
         }
     }
@@ -212,6 +221,7 @@ private:
             exception_ = nullptr;
         }
         state_ = AwaiterStatus::Pending;
+        abandoned_ = false;
         if constexpr (!std::is_void_v<T>)
         {
             value_.reset();
@@ -227,6 +237,8 @@ private:
     std::uint32_t references_ = 1;
     AwaiterStatus state_ = AwaiterStatus::Pending;
     bool fromPool_;
+    // Set by an owner that will never complete the task; cleared only if it completes after all.
+    bool abandoned_ = false;
     [[no_unique_address]] Stored value_{};
     std::exception_ptr exception_;
     TaskContinuation continuation_;

@@ -86,9 +86,8 @@ public:
     /// waiting on it is destroyed instead of resumed. Destroying that frame abandons the task
     /// of its own coroutine, which destroys the frame waiting on that one, and so on up the
     /// chain, so nothing that can no longer run is left behind. A fire-and-forget start waiting
-    /// on it is dropped. The task stays pending; a completed task is left alone.
-    ///
-    /// Only the continuation registered now is reached: abandon tasks that are being awaited.
+    /// on it is dropped. The task stays pending; a completed task is left alone. The mark
+    /// stays: whoever awaits the task later is destroyed at its await.
     void Abandon() const noexcept
     {
         if (core_ != nullptr)
