@@ -150,35 +150,4 @@ struct FrameAllocated
     }
 };
 
-/// Standard allocator over `FrameAllocator`, for state shared between coroutines
-/// (`std::allocate_shared`) that should not reach the global allocator in steady state.
-template <typename T>
-class StdFrameAllocator
-{
-public:
-    using value_type = T;
-
-    StdFrameAllocator() noexcept = default;
-    template <typename U>
-    explicit StdFrameAllocator(const StdFrameAllocator<U>& /*other*/) noexcept
-    {
-    }
-
-    [[nodiscard]] T* allocate(std::size_t count)
-    {
-        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned types are not served");
-        return static_cast<T*>(FrameAllocator::Allocate(count * sizeof(T)));
-    }
-    void deallocate(T* block, std::size_t count) noexcept
-    {
-        FrameAllocator::Deallocate(block, count * sizeof(T));
-    }
-
-    template <typename U>
-    friend bool operator==(const StdFrameAllocator& /*lhs*/, const StdFrameAllocator<U>& /*rhs*/) noexcept
-    {
-        return true;
-    }
-};
-
 }  // namespace Vyr
