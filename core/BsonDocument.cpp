@@ -10,15 +10,16 @@ namespace Vyr
 
 void BsonDocument::ParseJson(std::string_view json)
 {
-    bson_error_t error{};
-    bson_reinit(&document_);
     if (json.size() > static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()))
     {
         throw FormatException("JSON text too long");
     }
+    bson_error_t error{};
+    // bson_init_from_json initialises the document itself and destroys it again on failure.
+    bson_destroy(&document_);
     if (!bson_init_from_json(&document_, json.data(), static_cast<ssize_t>(json.size()), &error))
     {
-        bson_reinit(&document_);
+        bson_init(&document_);
         throw FormatException(error.message);
     }
 }

@@ -611,14 +611,12 @@ requires(Detail::IsStringMap<M>::value || Detail::IsIntegerMap<M>::value) struct
     }
     static void WriteProto(ProtoWriter& writer, int number, const M& value)
     {
-        for (const auto& [key, mapped] : value)
+        for (const auto& item : value)
         {
-            ProtoWire::WriteNested(writer, number,
-                                   [&](ProtoWriter& entry)
-                                   {
-                                       ValueCodec<Key>::WriteProto(entry, 1, key);
-                                       ValueCodec<Mapped>::WriteProto(entry, 2, mapped);
-                                   });
+            ProtoWire::WriteNested(writer, number, [&item](ProtoWriter& entry) {
+                ValueCodec<Key>::WriteProto(entry, 1, item.first);
+                ValueCodec<Mapped>::WriteProto(entry, 2, item.second);
+            });
         }
     }
     static void ReadProto(ProtoReader& reader, WireType wireType, int number, M& value)
@@ -702,7 +700,9 @@ requires Detail::IsSmartPointer<P>::value struct ValueCodec<P>
         {
             return;
         }
-        const auto [type, object] = Actual(*value);
+        const auto actual = Actual(*value);
+        const TypeInfo* type = actual.first;
+        const void* object = actual.second;
         if (type != &TypeOf<Element>())
         {
             throw NotSupportedException("Protocol Buffers carry no class name, so field " +

@@ -392,6 +392,15 @@ TEST(JsonHelperTest, TypedReadFailuresQuoteTheTextThenTheFailure)
                   std::string::npos)
             << e.Message();
     }
+    // A failure after the parser has outgrown the document's inline storage.
+    std::string longText = R"({"Ints":[)";
+    for (int i = 0; i < 200; ++i)
+    {
+        longText += std::to_string(i) + ",";
+    }
+    longText += "x]}";
+    EXPECT_THROW((void)JsonHelper::FromJson<Sample>(longText), Exception);
+
     // The untyped form lets the failure through as it is.
     EXPECT_THROW((void)JsonHelper::FromJson(TypeOf<Sample>(), "{"), FormatException);
 }
