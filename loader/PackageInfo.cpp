@@ -2,6 +2,13 @@
 
 #include "core/TypeRegistration.h"
 
+namespace Vyr::Client
+{
+
+PackageInfo::~PackageInfo() = default;
+
+}  // namespace Vyr::Client
+
 VYR_REGISTER_TYPE(Vyr::Client::PackageInfo, "Vyr.Client.PackageInfo")
 {
     type.Base<Vyr::Object>();

@@ -16,6 +16,15 @@ namespace Vyr::Client
 class PackageInfo : public Object
 {
 public:
+    PackageInfo() = default;
+    PackageInfo(const PackageInfo&) = default;
+    PackageInfo& operator=(const PackageInfo&) = default;
+    PackageInfo(PackageInfo&&) = default;
+    PackageInfo& operator=(PackageInfo&&) = default;
+    /// Defined in the loader module: the key function that ties users of the record to the
+    /// module holding its registration, so no linker drops that module.
+    ~PackageInfo() override;
+
     std::optional<std::string> Address;
     std::uint32_t Port = 0;
     std::optional<std::string> AssetBundleUrl;

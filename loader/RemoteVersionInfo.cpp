@@ -2,6 +2,16 @@
 
 #include "core/TypeRegistration.h"
 
+namespace Vyr::Client
+{
+
+ResetRemoteVersion::~ResetRemoteVersion() = default;
+PackagesTagInfo::~PackagesTagInfo() = default;
+RemoteResInfo::~RemoteResInfo() = default;
+RemoteVersionInfo::~RemoteVersionInfo() = default;
+
+}  // namespace Vyr::Client
+
 VYR_REGISTER_TYPE(Vyr::Client::ResetRemoteVersion, "Vyr.Client.ResetRemoteVersion")
 {
     type.Base<Vyr::Object>();

@@ -14,6 +14,15 @@ namespace Vyr::Client
 class ResetRemoteVersion : public Object
 {
 public:
+    ResetRemoteVersion() = default;
+    ResetRemoteVersion(const ResetRemoteVersion&) = default;
+    ResetRemoteVersion& operator=(const ResetRemoteVersion&) = default;
+    ResetRemoteVersion(ResetRemoteVersion&&) = default;
+    ResetRemoteVersion& operator=(ResetRemoteVersion&&) = default;
+    /// Defined in the loader module: the key function that ties users of the record to the
+    /// module holding its registration, so no linker drops that module.
+    ~ResetRemoteVersion() override;
+
     std::int32_t MinVer = 0;
     std::int32_t MaxVer = 0;
     std::optional<std::string> Url;
@@ -23,6 +32,15 @@ public:
 class PackagesTagInfo : public Object
 {
 public:
+    PackagesTagInfo() = default;
+    PackagesTagInfo(const PackagesTagInfo&) = default;
+    PackagesTagInfo& operator=(const PackagesTagInfo&) = default;
+    PackagesTagInfo(PackagesTagInfo&&) = default;
+    PackagesTagInfo& operator=(PackagesTagInfo&&) = default;
+    /// Defined in the loader module: the key function that ties users of the record to the
+    /// module holding its registration, so no linker drops that module.
+    ~PackagesTagInfo() override;
+
     std::optional<std::string> Package;
     std::optional<std::vector<std::string>> Tags;
 };
@@ -31,6 +49,15 @@ public:
 class RemoteResInfo : public Object
 {
 public:
+    RemoteResInfo() = default;
+    RemoteResInfo(const RemoteResInfo&) = default;
+    RemoteResInfo& operator=(const RemoteResInfo&) = default;
+    RemoteResInfo(RemoteResInfo&&) = default;
+    RemoteResInfo& operator=(RemoteResInfo&&) = default;
+    /// Defined in the loader module: the key function that ties users of the record to the
+    /// module holding its registration, so no linker drops that module.
+    ~RemoteResInfo() override;
+
     std::int32_t ResVer = 0;
     std::int32_t ZipResMinVer = 0;
     std::int32_t ZipResMaxVer = 0;
@@ -41,6 +68,15 @@ public:
 class RemoteVersionInfo : public Object
 {
 public:
+    RemoteVersionInfo() = default;
+    RemoteVersionInfo(const RemoteVersionInfo&) = default;
+    RemoteVersionInfo& operator=(const RemoteVersionInfo&) = default;
+    RemoteVersionInfo(RemoteVersionInfo&&) = default;
+    RemoteVersionInfo& operator=(RemoteVersionInfo&&) = default;
+    /// Defined in the loader module: the key function that ties users of the record to the
+    /// module holding its registration, so no linker drops that module.
+    ~RemoteVersionInfo() override;
+
     std::optional<std::string> PackageUrl;
     std::optional<std::vector<std::string>> ResetCDNUrls;
     std::optional<std::vector<std::string>> ResCDNUrls;
