@@ -20,7 +20,7 @@ void BsonDocument::ParseJson(std::string_view json)
     if (!bson_init_from_json(&document_, json.data(), static_cast<ssize_t>(json.size()), &error))
     {
         bson_init(&document_);
-        throw FormatException(error.message);
+        throw FormatException(static_cast<const char*>(error.message));
     }
 }
 

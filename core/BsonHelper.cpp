@@ -11,6 +11,22 @@ const JsonWriterSettings BsonHelper::defaultSettings{JsonOutputMode::RelaxedExte
 namespace
 {
 
+/// Reads exactly `count` bytes unless the stream ends first; returns how many were read.
+int ReadFully(Stream& stream, std::span<std::uint8_t> buffer, int offset, int count)
+{
+    int total = 0;
+    while (total < count)
+    {
+        const int read = stream.Read(buffer, offset + total, count - total);
+        if (read <= 0)
+        {
+            break;
+        }
+        total += read;
+    }
+    return total;
+}
+
 void WriteObject(const Object& obj, BsonDocument& document)
 {
     const auto& type = TypeOf(obj);
@@ -101,14 +117,15 @@ std::unique_ptr<Object> BsonHelper::Deserialize(const TypeInfo& type, Stream& st
     try
     {
         std::array<std::uint8_t, 4> prefix{};
-        if (stream.Read(prefix) != static_cast<int>(prefix.size()))
+        if (ReadFully(stream, prefix, 0, static_cast<int>(prefix.size())) != static_cast<int>(prefix.size()))
         {
             throw FormatException("The stream ends before a BSON document.");
         }
         std::uint32_t length = 0;
         std::memcpy(&length, prefix.data(), sizeof length);
         length = BSON_UINT32_FROM_LE(length);
-        if (length < 5 || static_cast<std::int64_t>(length) - 4 > stream.Length() - stream.Position())
+        if (length < 5 ||
+            (stream.CanSeek() && static_cast<std::int64_t>(length) - 4 > stream.Length() - stream.Position()))
         {
             throw FormatException("The BSON document's length " + std::to_string(length) +
                                   " does not fit the stream.");
@@ -116,7 +133,7 @@ std::unique_ptr<Object> BsonHelper::Deserialize(const TypeInfo& type, Stream& st
         bytes.resize(length);
         std::memcpy(bytes.data(), prefix.data(), prefix.size());
         const int wanted = static_cast<int>(length) - 4;
-        if (stream.Read(bytes, 4, wanted) != wanted)
+        if (ReadFully(stream, bytes, 4, wanted) != wanted)
         {
             throw FormatException("The stream ends inside a BSON document.");
         }
