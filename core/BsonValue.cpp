@@ -116,17 +116,8 @@ std::int64_t ReadInteger(const bson_iter_t& element, std::string_view target, st
 
 std::uint64_t ReadUnsigned64(const bson_iter_t& element)
 {
-    constexpr std::string_view target = "UInt64";
-    if (bson_iter_type(&element) == BSON_TYPE_DOUBLE)
-    {
-        const double number = bson_iter_double(&element);
-        if (std::isfinite(number) && std::trunc(number) == number && number >= 0 && number < 2 * TwoTo63)
-        {
-            return static_cast<std::uint64_t>(number);
-        }
-    }
-    const auto value = ReadInteger(element, target, 0, INT64_MAX);
-    return static_cast<std::uint64_t>(value);
+    // BSON keeps unsigned 64-bit values as Int64, so only that range round-trips.
+    return static_cast<std::uint64_t>(ReadInteger(element, "UInt64", 0, INT64_MAX));
 }
 
 double ReadDouble(const bson_iter_t& element, std::string_view target)

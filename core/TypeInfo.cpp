@@ -1,5 +1,7 @@
 #include "core/TypeInfo.h"
 
+#include <algorithm>
+
 #include "core/Exception.h"
 #include "core/Object.h"
 #include "core/TypeRegistry.h"
@@ -143,6 +145,20 @@ const TypeInfo::FieldLayout& TypeInfo::Layout() const
                     layout->entries.push_back({&field, depth});
                 }
             }
+            constexpr int DenseLimit = 1024;
+            int largest = 0;
+            for (const auto& [number, index] : layout->byNumber)
+            {
+                largest = std::max(largest, number);
+            }
+            if (largest < DenseLimit)
+            {
+                layout->byNumberDense.assign(static_cast<std::size_t>(largest) + 1, -1);
+                for (const auto& [number, index] : layout->byNumber)
+                {
+                    layout->byNumberDense[static_cast<std::size_t>(number)] = static_cast<int>(index);
+                }
+            }
             layout_ = std::move(layout);
         });
     return *layout_;
@@ -163,6 +179,15 @@ const TypeInfo::FieldEntry* TypeInfo::FindField(std::string_view name) const
 const TypeInfo::FieldEntry* TypeInfo::FindFieldByNumber(int number) const
 {
     const auto& layout = Layout();
+    if (!layout.byNumberDense.empty() || layout.byNumber.empty())
+    {
+        if (number < 0 || static_cast<std::size_t>(number) >= layout.byNumberDense.size())
+        {
+            return nullptr;
+        }
+        const int index = layout.byNumberDense[static_cast<std::size_t>(number)];
+        return index < 0 ? nullptr : &layout.entries[static_cast<std::size_t>(index)];
+    }
     const auto found = layout.byNumber.find(number);
     return found == layout.byNumber.end() ? nullptr : &layout.entries[found->second];
 }

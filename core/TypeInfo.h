@@ -190,6 +190,8 @@ private:
         std::vector<FieldEntry> entries;
         std::unordered_map<std::string_view, std::size_t> byName;
         std::unordered_map<int, std::size_t> byNumber;
+        /// Entry index by field number (-1: none) when the numbers are small, as they usually are.
+        std::vector<int> byNumberDense;
     };
     [[nodiscard]] const FieldLayout& Layout() const;
     mutable std::once_flag layoutOnce_;

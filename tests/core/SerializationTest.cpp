@@ -358,9 +358,10 @@ TEST(JsonHelperTest, NumbersConvertOnlyWithoutLoss)
     EXPECT_EQ(JsonHelper::FromJson<Sample>(R"({"D":5})").D, 5.0);
     EXPECT_EQ(JsonHelper::FromJson<Sample>(R"({"I64":2147483648})").I64, 2147483648);
     EXPECT_EQ(JsonHelper::FromJson<Sample>(R"({"M":7})").M, SerializationTest::Mode::Fast);
-    for (const char* bad : {R"({"I32":5.5})", R"({"I32":3000000000})", R"({"U32":-1})", R"({"I16":40000})",
-                            R"({"I32":"5"})", R"({"B":1})", R"({"Text":5})", R"({"Ints":{}})",
-                            R"({"Nested":[]})", R"({"ById":[[1]]})", R"({"I64":1e300})"})
+    for (const char* bad :
+         {R"({"I32":5.5})", R"({"I32":3000000000})", R"({"U32":-1})", R"({"I16":40000})", R"({"I32":"5"})",
+          R"({"B":1})", R"({"Text":5})", R"({"Ints":{}})", R"({"Nested":[]})", R"({"ById":[[1]]})",
+          R"({"I64":1e300})", R"({"U64":-1})", R"({"U64":18446744073709551615})"})
     {
         EXPECT_THROW((void)JsonHelper::FromJson<Sample>(bad), Exception) << bad;
     }
@@ -414,6 +415,9 @@ TEST(JsonHelperTest, ObjectsPrintAsJsonAndUnregisteredOnesFail)
     Sample sample;
     sample.Text = "\xff";
     EXPECT_THROW((void)JsonHelper::ToJson(sample), FormatException);
+    Sample huge;
+    huge.U64 = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_THROW((void)JsonHelper::ToJson(huge), ArgumentOutOfRangeException);
 }
 
 TEST(JsonHelperTest, OtherOutputModes)
