@@ -289,7 +289,7 @@ std::string EncryptHelper::AesEncrypt(std::string_view context, std::span<const 
     {
         ThrowOpenSsl("AES encryption failed");
     }
-    encrypted.resize(static_cast<std::size_t>(written + finished));
+    encrypted.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finished));
     return Base64::Encode(encrypted);
 }
 

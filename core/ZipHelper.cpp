@@ -143,7 +143,7 @@ zip_int64_t StreamSourceCallback(void* state, void* data, zip_uint64_t length, z
         throw IOException(message);
     }
     zip_error_fini(&error);
-    source.release();  // the archive owns it now
+    (void)source.release();  // the archive owns it now
     ZipArchive owned(archive);
     if (!password.empty() && zip_set_default_password(archive, std::string(password).c_str()) != 0)
     {
@@ -422,7 +422,7 @@ void AddEntry(zip_t* archive, const std::string& name, ZipSource source, std::st
     {
         ThrowZipError("Cannot add \"" + name + "\" to the archive", zip_get_error(archive));
     }
-    source.release();  // the archive owns it now
+    (void)source.release();  // the archive owns it now
     const auto entry = static_cast<zip_uint64_t>(index);
     if (zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, ArchiveCompressionLevel) != 0 ||
         zip_file_set_mtime(archive, entry, std::time(nullptr), 0) != 0 ||
@@ -465,7 +465,7 @@ void CloseArchive(ZipArchive archive)
     {
         ThrowZipError("Cannot write the archive", zip_get_error(archive.get()));
     }
-    archive.release();  // zip_close freed it
+    (void)archive.release();  // zip_close freed it
 }
 
 [[nodiscard]] ZipArchive CreateArchiveFile(const std::string& path)
