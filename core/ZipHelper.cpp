@@ -17,7 +17,7 @@
 #include "core/FileStream.h"
 #include "core/Log.h"
 #include "core/MemoryStream.h"
-#include "core/RandomGenerator.h"
+#include "core/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 
@@ -196,60 +196,6 @@ zip_int64_t StreamSourceCallback(void* state, void* data, zip_uint64_t length, z
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16U) & S_IFMT) == S_IFLNK;
 }
 
-// A file written under a temporary name beside its target and renamed over it on Commit, so a
-// failure half-way leaves the old file (or none), never a torn one.
-class ReplacingFile
-{
-public:
-    explicit ReplacingFile(std::string target)
-        : target_(std::move(target)),
-          temporary_(target_ + ".unzip-" + ByteHelper::ToHex(RandomBytes())),
-          stream_(std::make_unique<FileStream>(temporary_, FileMode::CreateNew))
-    {
-    }
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-    ReplacingFile(ReplacingFile&&) = delete;
-    ReplacingFile& operator=(ReplacingFile&&) = delete;
-
-    ~ReplacingFile()
-    {
-        if (stream_)
-        {
-            stream_.reset();
-            std::error_code ignored;
-            fs::remove(temporary_, ignored);
-        }
-    }
-
-    [[nodiscard]] FileStream& Stream() { return *stream_; }
-
-    void Commit()
-    {
-        stream_->Close();
-        stream_.reset();
-        std::error_code error;
-        fs::rename(temporary_, target_, error);
-        if (error)
-        {
-            fs::remove(temporary_, error);
-            throw IOException("Cannot write " + target_ + ": " + error.message());
-        }
-    }
-
-private:
-    [[nodiscard]] static std::vector<std::uint8_t> RandomBytes()
-    {
-        std::vector<std::uint8_t> bytes(4);
-        ByteHelper::WriteTo(bytes, 0, RandomGenerator::RandUInt32());
-        return bytes;
-    }
-
-    std::string target_;
-    std::string temporary_;
-    std::unique_ptr<FileStream> stream_;
-};
-
 class Extraction
 {
 public:
@@ -354,7 +300,7 @@ private:
                               "\": it holds less than its declared size");
         }
         entryWritten_ = 0;
-        file.Commit();
+        file.Commit(ReplacingFile::Durability::Fast);
     }
 
     zip_t* archive_;
