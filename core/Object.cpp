@@ -2,6 +2,9 @@
 
 #include <typeinfo>
 
+#include "core/Attribute.h"
+#include "core/TypeRegistration.h"
+
 namespace Vyr
 {
 
@@ -11,3 +14,10 @@ std::string Object::ToString() const
 }
 
 }  // namespace Vyr
+
+VYR_REGISTER_TYPE(Vyr::Object, "Vyr.Object")
+{
+    type.Abstract();
+}
+
+VYR_REGISTER_TYPE(Vyr::Attribute, "Vyr.Attribute") {}

@@ -7,11 +7,10 @@ namespace Vyr
 
 /// The root of the framework's polymorphic objects: everything the object pool keeps, every
 /// entity, every registered type that can be created by name. Its identity for pooling is its
-/// exact dynamic type (`typeid(*this)`).
+/// exact dynamic type (`typeid(*this)`), its identity in the type registry its TypeInfo.
 class Object
 {
 public:
-    Object() = default;
     Object(const Object&) = default;
     Object& operator=(const Object&) = default;
     Object(Object&&) = default;
@@ -20,6 +19,9 @@ public:
 
     /// The object's text form.
     [[nodiscard]] virtual std::string ToString() const;
+
+protected:
+    Object() = default;
 };
 
 }  // namespace Vyr
