@@ -128,7 +128,7 @@ void TimerComponent::Run(std::unique_ptr<TimerAction> timer)
         }
         case TimerClass::OnceWaitTimer:
         {
-            const VyrTask tcs = std::any_cast<VyrTask>(std::move(timer->Object));
+            const auto tcs = std::any_cast<const VyrTask&>(timer->Object);
             TimerAction::Recycle(std::move(timer));
             tcs.SetResult();  // the awaiter resumes here, inside this update
             break;
@@ -164,7 +164,7 @@ VyrTask TimerComponent::WaitAsync(std::int64_t time, VyrCancellationToken* cance
     auto cancelAction = [this, timerId, tcs]
     {
         // A copy on the stack: completing the task finishes this frame, and with it this callback.
-        const VyrTask task = tcs;
+        const VyrTask task = tcs;  // NOLINT(performance-unnecessary-copy-initialization)
         if (RemoveTimer(timerId))
         {
             task.SetResult();
