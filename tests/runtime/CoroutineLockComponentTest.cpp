@@ -251,6 +251,34 @@ TEST_F(CoroutineLockComponentTest, LockTypeOutsideTheTableFailsThroughTheTask)
     EXPECT_THROW(locks.RunNextCoroutine(CoroutineLockType::Max, Key, 2), ArgumentOutOfRangeException);
 }
 
+TEST_F(CoroutineLockComponentTest, RequestIsAnsweredOnce)
+{
+    const std::shared_ptr<WaitCoroutineLock> answered = WaitCoroutineLock::Create();
+    const VyrTaskT<CoroutineLock> task = answered->Task();
+    answered->SetResult(CoroutineLock());
+    EXPECT_TRUE(answered->IsDisposed());
+    EXPECT_TRUE(task.IsCompleted());
+    try
+    {
+        answered->SetResult(CoroutineLock());
+        ADD_FAILURE();
+    }
+    catch (const NullReferenceException& e)
+    {
+        EXPECT_EQ(e.Message(), "SetResult tcs is null");
+    }
+    try
+    {
+        answered->SetException(std::make_exception_ptr(Exception("late")));
+        ADD_FAILURE();
+    }
+    catch (const NullReferenceException& e)
+    {
+        EXPECT_EQ(e.Message(), "SetException tcs is null");
+    }
+    static_cast<void>(task.GetResult());
+}
+
 VyrVoid AcquireWitnessed(CoroutineLockComponent* locks, std::int32_t time, int* alive)
 {
     const FrameWitness witness(alive);
