@@ -107,7 +107,8 @@ TEST_F(CoroutineLockComponentTest, WaitersAreServedInArrivalOrderOnePerReleaseAt
 TEST_F(CoroutineLockComponentTest, ReleaseInsideTheUpdateHandsOnWithinThatUpdate)
 {
     Holder first;
-    Holder second{.ReleaseAtOnce = true};
+    Holder second;
+    second.ReleaseAtOnce = true;
     Holder third;
     Acquire(first);
     Acquire(second);
