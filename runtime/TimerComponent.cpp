@@ -41,8 +41,16 @@ std::int64_t TimerComponent::GetNow()
 std::int64_t TimerComponent::AddTimer(std::unique_ptr<TimerAction> timer)
 {
     TimerAction& added = *timer;
-    timeId.Push(added, added.DueTime());
-    timerActions.insert_or_assign(added.Id, std::move(timer));
+    const auto entry = timerActions.emplace(added.Id, std::move(timer)).first;
+    try
+    {
+        timeId.Push(added, added.DueTime());
+    }
+    catch (...)
+    {
+        timerActions.erase(entry);  // a timer is live only when it can come due
+        throw;
+    }
     return added.Id;
 }
 
