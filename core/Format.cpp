@@ -135,14 +135,15 @@ using IntegerText = CharsText<24>;
 /// Adds one unit in the last place of a digit string; returns false when it carried out of it.
 bool IncrementDigits(std::string& digits)
 {
-    for (char& digit : std::views::reverse(digits))
+    // Reverse iterators rather than a reversed view: clang 14 cannot use libstdc++ 12's views here.
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit)
     {
-        if (digit != '9')
+        if (*digit != '9')
         {
-            ++digit;
+            ++*digit;
             return true;
         }
-        digit = '0';
+        *digit = '0';
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <boost/core/demangle.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <string>
 #include <typeindex>
@@ -38,6 +39,7 @@ struct Registry
     std::vector<std::unique_ptr<ISingleton>> Singletons;
     UpdateQueue<ISingletonUpdate> Updates;
     UpdateQueue<ISingletonLateUpdate> LateUpdates;
+    std::deque<VyrTask> FrameFinishTask;
     // Singletons closed while a pass still runs on the stack: freed when the pass has unwound.
     std::vector<std::unique_ptr<ISingleton>> Retired;
     int PassDepth = 0;
@@ -113,13 +115,14 @@ void Game::AddSingleton(std::unique_ptr<ISingleton> singleton)
         throw ArgumentNullException("singleton");
     }
     Registry& registry = State();
-    const std::type_index type(typeid(*singleton));
+    ISingleton& added = *singleton;
+    const std::type_info& concrete = typeid(added);
+    const std::type_index type(concrete);
     if (registry.SingletonTypes.contains(type))
     {
-        throw Exception("already exist singleton: " + SimpleName(typeid(*singleton)));
+        throw Exception("already exist singleton: " + SimpleName(concrete));
     }
 
-    ISingleton& added = *singleton;
     registry.SingletonTypes.emplace(type, &added);
     registry.Singletons.push_back(std::move(singleton));
     const auto forget = [&registry, type]
@@ -179,7 +182,25 @@ void Game::LateUpdate()
     Pass(State().LateUpdates);
 }
 
-void Game::FrameFinishUpdate() {}
+void Game::FrameFinishUpdate()
+{
+    std::deque<VyrTask>& waiting = State().FrameFinishTask;
+    // Only the waits queued before this drain: one that queues another wait on every resumption
+    // would otherwise keep the frame from ever ending.
+    for (std::size_t due = waiting.size(); due > 0 && !waiting.empty(); --due)
+    {
+        const VyrTask task = std::move(waiting.front());
+        waiting.pop_front();
+        task.SetResult();
+    }
+}
+
+VyrTask Game::WaitFrameFinish()
+{
+    VyrTask task = VyrTask::Create(true);
+    State().FrameFinishTask.push_back(task);
+    return task;
+}
 
 void Game::Close()
 {
@@ -205,6 +226,13 @@ void Game::Close()
         }
     }
     registry.SingletonTypes.clear();
+    // Nothing will complete these any more: the coroutines waiting on them are destroyed.
+    std::deque<VyrTask> abandoned;
+    abandoned.swap(registry.FrameFinishTask);
+    for (const VyrTask& task : abandoned)
+    {
+        task.Abandon();
+    }
 }
 
 }  // namespace Vyr

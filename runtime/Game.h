@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/ISingleton.h"
+#include "tasks/VyrTask.h"
 
 namespace Vyr
 {
@@ -41,9 +42,14 @@ public:
     static void Update();
     static void LateUpdate();
 
-    /// Completes the end-of-frame waits queued before this call; a wait queued while they resume
-    /// is served at the next frame's end.
+    /// Completes the end-of-frame waits queued before this call, in the order they were queued; a
+    /// wait queued while they resume is served at the next frame's end. When a resumed awaiter
+    /// throws, the exception leaves at once and the waits not yet completed stay queued.
     static void FrameFinishUpdate();
+
+    /// A pooled task that completes at the next `FrameFinishUpdate`: awaited during a frame, the
+    /// awaiter resumes after that frame's late updates.
+    [[nodiscard]] static VyrTask WaitFrameFinish();
 
     /// Destroys every singleton in reverse order of registration, even past one whose `Destroy`
     /// throws (each failure is logged), empties the update queues and abandons the end-of-frame

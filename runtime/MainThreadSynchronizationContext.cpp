@@ -1,5 +1,7 @@
 #include "runtime/MainThreadSynchronizationContext.h"
 
+#include "runtime/ThreadTask.h"
+
 namespace Vyr
 {
 
@@ -20,6 +22,7 @@ MainThreadSynchronizationContext::~MainThreadSynchronizationContext()
 void MainThreadSynchronizationContext::Dispose()
 {
     threadSynchronizationContext->Close();
+    ThreadTask::AbandonPending();
     if (SynchronizationContext::Current() == threadSynchronizationContext.get())
     {
         SynchronizationContext::SetSynchronizationContext(nullptr);

@@ -41,7 +41,8 @@ public:
 
     void Update() override { threadSynchronizationContext->Update(); }
 
-    /// Drops the queued work, refuses later posts and uninstalls the context.
+    /// Drops the queued work, refuses later posts, abandons the `ThreadTask::RunAsync` waits it
+    /// would have resumed and uninstalls the context.
     void Dispose() override;
 
 private:

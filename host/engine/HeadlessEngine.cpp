@@ -18,6 +18,17 @@ namespace
 
 std::atomic<HeadlessEngine*> running{nullptr};
 
+// Claimed before anything else is set up, so that a refused second engine changes nothing.
+const IClock& Claim(HeadlessEngine& engine, const IClock& clock)
+{
+    HeadlessEngine* expected = nullptr;
+    if (!running.compare_exchange_strong(expected, &engine, std::memory_order_acq_rel))
+    {
+        throw InvalidOperationException("a headless engine is already running");
+    }
+    return clock;
+}
+
 [[noreturn]] void OnTerminate() noexcept
 {
     if (const HeadlessEngine* engine = running.load(std::memory_order_acquire))
@@ -36,17 +47,12 @@ std::atomic<HeadlessEngine*> running{nullptr};
 }  // namespace
 
 HeadlessEngine::HeadlessEngine(const IClock& clock)
-    : clock(clock),
+    : clock(Claim(*this, clock)),
       clockScope(clock),
       unhandled(std::make_shared<UnhandledExceptionEvent>()),
       startTime(clock.UtcNow()),
       frameTime(startTime)
 {
-    HeadlessEngine* expected = nullptr;
-    if (!running.compare_exchange_strong(expected, this, std::memory_order_acq_rel))
-    {
-        throw InvalidOperationException("a headless engine is already running");
-    }
     previousPoolHandler = ThreadPool::SetUnhandledExceptionHandler(
         [events =
              std::weak_ptr<const UnhandledExceptionEvent>(unhandled)](const std::exception_ptr& exception)

@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/Options.h"
 #include "runtime/Game.h"
+#include "tasks/VyrVoid.h"
 #include "tests/support/GameReset.h"
 #include "tests/support/LogCapture.h"
 
@@ -231,6 +232,72 @@ TEST_F(GameTest, CloseDuringAPassStopsThePass)
 TEST_F(GameTest, AddingNothingIsRefused)
 {
     EXPECT_THROW(Game::AddSingleton(nullptr), ArgumentNullException);
+}
+
+// Sets a flag when the coroutine frame that holds it is destroyed.
+class FrameGone
+{
+public:
+    explicit FrameGone(bool* gone) : gone(gone) {}
+    FrameGone(const FrameGone&) = delete;
+    FrameGone& operator=(const FrameGone&) = delete;
+    FrameGone(FrameGone&&) = delete;
+    FrameGone& operator=(FrameGone&&) = delete;
+    ~FrameGone() { *gone = true; }
+
+private:
+    bool* gone;
+};
+
+VyrVoid WaitForTheEndOfFrames(int frames, Journal* journal, bool* gone)
+{
+    const FrameGone guard{gone};
+    for (int frame = 1; frame <= frames; ++frame)
+    {
+        co_await Game::WaitFrameFinish();
+        journal->push_back("resumed " + std::to_string(frame));
+    }
+}
+
+TEST_F(GameTest, AnEndOfFrameWaitResumesAfterTheLateUpdates)
+{
+    Game::AddSingleton<Service<1>>();
+    Calls().clear();
+    bool gone = false;
+    WaitForTheEndOfFrames(1, &Calls(), &gone).Coroutine();
+    Game::Update();
+    Game::LateUpdate();
+    EXPECT_EQ(Calls(), (Journal{"s1.Update", "s1.LateUpdate"}));
+    Game::FrameFinishUpdate();
+    EXPECT_EQ(Calls(), (Journal{"s1.Update", "s1.LateUpdate", "resumed 1"}));
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(GameTest, AWaitQueuedWhileTheFrameEndsIsServedAtTheNextFrameEnd)
+{
+    Journal journal;
+    bool firstGone = false;
+    bool secondGone = false;
+    WaitForTheEndOfFrames(3, &journal, &firstGone).Coroutine();
+    WaitForTheEndOfFrames(1, &journal, &secondGone).Coroutine();
+    Game::FrameFinishUpdate();
+    EXPECT_EQ(journal, (Journal{"resumed 1", "resumed 1"}));
+    Game::FrameFinishUpdate();
+    Game::FrameFinishUpdate();
+    EXPECT_EQ(journal, (Journal{"resumed 1", "resumed 1", "resumed 2", "resumed 3"}));
+    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(secondGone);
+}
+
+TEST_F(GameTest, CloseAbandonsTheEndOfFrameWaits)
+{
+    Journal journal;
+    bool gone = false;
+    WaitForTheEndOfFrames(1, &journal, &gone).Coroutine();
+    Game::Close();
+    EXPECT_TRUE(gone);  // the waiting coroutine is destroyed, not leaked
+    Game::FrameFinishUpdate();
+    EXPECT_TRUE(journal.empty());
 }
 
 }  // namespace
