@@ -126,12 +126,8 @@ TypeMap Handlers()
 class TimerComponentTest : public testing::Test
 {
 protected:
-    TimerComponentTest() { TimerTest::seen = &handled; }
-    TimerComponentTest(const TimerComponentTest&) = delete;
-    TimerComponentTest& operator=(const TimerComponentTest&) = delete;
-    TimerComponentTest(TimerComponentTest&&) = delete;
-    TimerComponentTest& operator=(TimerComponentTest&&) = delete;
-    ~TimerComponentTest() override { TimerTest::seen = nullptr; }
+    void SetUp() override { TimerTest::seen = &handled; }
+    void TearDown() override { TimerTest::seen = nullptr; }
 
     [[nodiscard]] std::vector<int> Arguments() const
     {
