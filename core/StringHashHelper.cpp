@@ -1,8 +1,7 @@
 #include "core/StringHashHelper.h"
 
-#include <fmt/format.h>
-
 #include "core/Exception.h"
+#include "core/Format.h"
 #include "core/Utf16.h"
 
 namespace Vyr
@@ -24,7 +23,7 @@ int StringHashHelper::Mode(std::string_view strText, int mode)
 {
     if (mode <= 0)
     {
-        throw Exception(fmt::format("string mode < 0: {} {}", strText, mode));
+        throw Exception(Format("string mode < 0: {0} {1}", strText, mode));
     }
     return static_cast<int>(static_cast<std::uint64_t>(GetLongHashCode(strText)) %
                             static_cast<std::uint64_t>(mode));

@@ -98,8 +98,7 @@ std::vector<std::uint8_t> StringHelper::HexToBytes(std::string_view hexString)
 {
     if (hexString.size() % 2 != 0)
     {
-        throw ArgumentException(
-            fmt::format("The binary key cannot have an odd number of digits: {}", hexString));
+        throw ArgumentException(Format("The binary key cannot have an odd number of digits: {0}", hexString));
     }
     std::vector<std::uint8_t> bytes(hexString.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); ++i)

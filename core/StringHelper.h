@@ -1,16 +1,13 @@
 #pragma once
 
-#include <fmt/format.h>
-
-#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "core/ByteHelper.h"
+#include "core/Format.h"
 
 namespace Vyr
 {
@@ -34,6 +31,13 @@ public:
     /// One byte per two hexadecimal digits; an odd digit count throws ArgumentException, a
     /// non-hexadecimal digit FormatException.
     [[nodiscard]] static std::vector<std::uint8_t> HexToBytes(std::string_view hexString);
+
+    /// Composite formatting ("{0} {1:F2}").
+    template <Formattable... Args>
+    [[nodiscard]] static std::string Fmt(std::string_view text, const Args&... args)
+    {
+        return Format(text, args...);
+    }
 
     /// Each element's text followed by ",".
     template <typename T>
@@ -83,22 +87,12 @@ public:
     }
 
 private:
-    // Booleans print as the system's texts do; everything else as its natural text.
-    template <typename T>
+    template <Formattable T>
     [[nodiscard]] static std::string ElementText(const T& value)
     {
-        if constexpr (std::is_same_v<T, bool>)
-        {
-            return value ? "True" : "False";
-        }
-        else if constexpr (std::is_convertible_v<const T&, std::string_view>)
-        {
-            return std::string(std::string_view(value));
-        }
-        else
-        {
-            return fmt::format("{}", value);
-        }
+        std::string text;
+        ValueFormatter<T>::Append(text, value, {});
+        return text;
     }
 };
 

@@ -12,7 +12,7 @@ constexpr std::int64_t TicksPerMillisecond = 10'000;
 
 }  // namespace
 
-TimeInfo::TimeInfo() : dt1970(DateTime{}), dt(dt1970)
+TimeInfo::TimeInfo() : dt(dt1970)
 {
     const std::int64_t now = ClientNow();
     FrameTime = now;

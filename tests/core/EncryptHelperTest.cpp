@@ -11,7 +11,9 @@
 #include "core/Base64.h"
 #include "core/CryptographicException.h"
 #include "core/EncryptHelper.h"
+#include "core/Logger.h"
 #include "core/StringHelper.h"
+#include "tests/support/RecordingLog.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vyr
@@ -110,6 +112,11 @@ TEST(EncryptHelperTest, StreamingUnscramblerRefusesMissingSourceAndItself)
 
 TEST(EncryptHelperTest, CheckAesKeyAcceptsOnlyAesSizes)
 {
+    Logger logger;
+    logger.Register();
+    const auto sink = std::make_shared<Testing::RecordingLog>();
+    logger.SetILog(sink);
+
     for (const std::size_t size : {16, 24, 32})
     {
         EXPECT_TRUE(EncryptHelper::CheckAesKey(std::vector<std::uint8_t>(size))) << size;
@@ -119,6 +126,11 @@ TEST(EncryptHelperTest, CheckAesKeyAcceptsOnlyAesSizes)
         EXPECT_FALSE(EncryptHelper::CheckAesKey(std::vector<std::uint8_t>(size))) << size;
     }
     EXPECT_EQ(EncryptHelper::AesEncrypt("text", "short"), "");
+    const auto entries = sink->Entries();
+    ASSERT_EQ(entries.size(), 6U);
+    EXPECT_EQ(entries[0].Operation, "Error");
+    EXPECT_EQ(entries[0].Text.substr(0, entries[0].Text.find('\n')), "key的长度不对");
+    logger.Destroy();
 }
 
 TEST(EncryptHelperTest, AesEncryptMatchesTheStandardVector)

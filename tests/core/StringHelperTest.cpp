@@ -75,6 +75,12 @@ TEST(StringHelperTest, ListAndArrayTexts)
     EXPECT_THROW((void)StringHelper::ArrayToString(std::vector<int>{1}, 1, 1), ArgumentException);
 }
 
+TEST(StringHelperTest, FmtIsCompositeFormatting)
+{
+    EXPECT_EQ(StringHelper::Fmt("{0} of {1:F2}, {2}", 3, 1.5, true), "3 of 1.50, True");
+    EXPECT_THROW((void)StringHelper::Fmt("{1}", 1), FormatException);
+}
+
 TEST(Utf16Test, RoundTripsAndReplacesInvalidInput)
 {
     const std::string text = "a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80";

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
 
 #include "core/Exception.h"
 #include "runtime/Clock.h"
 #include "runtime/TimeHelper.h"
 #include "runtime/TimeInfo.h"
+#include "tests/support/LocalTimeZone.h"
 
 namespace Vyr
 {
@@ -146,45 +143,11 @@ TEST(TimeHelperTest, RefusesToReadTimeWithoutTimeInfo)
     EXPECT_THROW((void)TimeHelper::ClientFrameTime(), InvalidOperationException);
 }
 
-// Sets the process's time zone for one test and puts the old one back.
-class LocalTimeZone
-{
-public:
-    explicit LocalTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-        {
-            previous = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    LocalTimeZone(const LocalTimeZone&) = delete;
-    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
-    LocalTimeZone(LocalTimeZone&&) = delete;
-    LocalTimeZone& operator=(LocalTimeZone&&) = delete;
-    ~LocalTimeZone()
-    {
-        if (previous)
-        {
-            setenv("TZ", previous->c_str(), 1);
-        }
-        else
-        {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> previous;
-};
-
 TEST(TimeHelperTest, DateTimeNowReadsTheDeviceTimeZoneNotTheConfiguredOne)
 {
     ManualClock clock;
     const ClockScope useClock(clock);
-    const LocalTimeZone zone("UTC-3");  // POSIX: three hours east of UTC
+    const Testing::LocalTimeZone zone("UTC-3");  // POSIX: three hours east of UTC
     TimeInfo info;
     info.Register();
     info.TimeZone(8);

@@ -16,7 +16,7 @@ struct RawZipEntry
     std::vector<std::uint8_t> Data;
     bool Deflate = false;
     /// The uncompressed size written in the headers; the real size when not set.
-    std::optional<std::uint32_t> DeclaredSize;
+    std::optional<std::uint32_t> DeclaredSize{};
     std::uint8_t HostSystem = 0;  ///< 0 MS-DOS, 3 Unix
     std::uint32_t ExternalAttributes = 0;
 };

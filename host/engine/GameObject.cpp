@@ -1,0 +1,18 @@
+#include "host/engine/GameObject.h"
+
+#include "host/engine/HeadlessEngine.h"
+
+namespace Vyr::Engine
+{
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<ScriptComponent> component)
+{
+    component->owner = this;
+    ScriptComponent& added = *component;
+    components.push_back(std::move(component));
+    host->Enlist(added);
+}
+
+}  // namespace Vyr::Engine

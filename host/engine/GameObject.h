@@ -1,0 +1,70 @@
+#pragma once
+
+#include <concepts>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/engine/ScriptComponent.h"
+
+namespace Vyr::Engine
+{
+
+class HeadlessEngine;
+
+/// An object of the engine's scene: a name and the script components on it. The engine owns it;
+/// `HeadlessEngine::CreateGameObject` makes one and `HeadlessEngine::Destroy` ends it.
+class GameObject
+{
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    GameObject(GameObject&&) = delete;
+    GameObject& operator=(GameObject&&) = delete;
+    ~GameObject();
+
+    [[nodiscard]] const std::string& Name() const noexcept { return name; }
+    [[nodiscard]] HeadlessEngine& Host() const noexcept { return *host; }
+    /// Whether the object survives scene loads (`HeadlessEngine::DontDestroyOnLoad`).
+    [[nodiscard]] bool SurvivesSceneLoads() const noexcept { return survivesSceneLoads; }
+    [[nodiscard]] bool IsDestroyed() const noexcept { return destroyed; }
+
+    /// Adds a component; it starts before its first update, in the next frame.
+    template <std::derived_from<ScriptComponent> T, typename... Args>
+    T& AddComponent(Args&&... args)
+    {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    /// The first component of type T (or derived from it), or null.
+    template <std::derived_from<ScriptComponent> T>
+    [[nodiscard]] T* GetComponent() const noexcept
+    {
+        for (const auto& component : components)
+        {
+            if (auto* found = dynamic_cast<T*>(component.get()))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    friend class HeadlessEngine;
+    GameObject(HeadlessEngine& host, std::string name) : host(&host), name(std::move(name)) {}
+
+    void Attach(std::unique_ptr<ScriptComponent> component);
+
+    HeadlessEngine* host;
+    std::string name;
+    std::vector<std::unique_ptr<ScriptComponent>> components;
+    bool survivesSceneLoads = false;
+    bool destroyed = false;
+};
+
+}  // namespace Vyr::Engine

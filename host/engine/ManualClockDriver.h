@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+
+#include "host/engine/HeadlessEngine.h"
+#include "runtime/Clock.h"
+
+namespace Vyr::Engine
+{
+
+/// Runs the engine on a manual clock, for tests: time moves only when the test moves it, and a
+/// frame runs only when the test steps one. While the driver lives its clock is the process clock.
+class ManualClockDriver
+{
+public:
+    explicit ManualClockDriver(DateTime start = ManualClock::DefaultStart) : clock(start), engine(clock) {}
+
+    [[nodiscard]] HeadlessEngine& Engine() noexcept { return engine; }
+    [[nodiscard]] ManualClock& Clock() noexcept { return clock; }
+
+    template <typename Rep, typename Period>
+    void Advance(std::chrono::duration<Rep, Period> span) noexcept
+    {
+        clock.Advance(span);
+    }
+
+    /// Runs one frame at the present time; false once the engine has quit.
+    bool StepFrame() { return engine.RunFrame(); }
+
+    /// Moves the clock by `interval` before each of `count` frames; stops early when the engine
+    /// quits. Returns the number of frames run.
+    template <typename Rep, typename Period>
+    int StepFrames(int count, std::chrono::duration<Rep, Period> interval)
+    {
+        int run = 0;
+        while (run < count)
+        {
+            clock.Advance(interval);
+            if (!engine.RunFrame())
+            {
+                break;
+            }
+            ++run;
+        }
+        return run;
+    }
+
+private:
+    ManualClock clock;
+    HeadlessEngine engine;
+};
+
+}  // namespace Vyr::Engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace Vyr::Detail
+{
+
+/// The idle tasks of one result type, handed out front first and put back at the end. It holds
+/// one reference to each idle task. A task is put back only while at most `MaxIdle` are there,
+/// so the pool peaks at `MaxIdle + 1`; it is filled only by tasks whose result has been read.
+template <typename Core>
+class TaskPool
+{
+public:
+    static constexpr std::size_t MaxIdle = 1000;
+
+    constexpr TaskPool() noexcept = default;
+    TaskPool(const TaskPool&) = delete;
+    TaskPool& operator=(const TaskPool&) = delete;
+    TaskPool(TaskPool&&) = delete;
+    TaskPool& operator=(TaskPool&&) = delete;
+    ~TaskPool()
+    {
+        // Tasks recycled by destructors of other statics after this one go to the allocator.
+        closed_ = true;
+        while (Core* core = Take())
+        {
+            core->Release();
+        }
+    }
+
+    [[nodiscard]] static TaskPool& Instance() noexcept { return instance; }
+
+    [[nodiscard]] std::size_t Count() const noexcept { return count_; }
+
+    /// The front idle task, whose reference passes to the caller, or null when none is idle.
+    [[nodiscard]] Core* Take() noexcept
+    {
+        if (count_ == 0)
+        {
+            return nullptr;
+        }
+        Core* core = slots_[head_];
+        slots_[head_] = nullptr;
+        head_ = (head_ + 1) & IndexMask;
+        --count_;
+        return core;
+    }
+
+    /// Puts a reset task at the back, taking a reference; false when it is not kept.
+    bool Put(Core* core) noexcept
+    {
+        if (closed_ || count_ > MaxIdle)
+        {
+            return false;
+        }
+        core->AddRef();
+        slots_[(head_ + count_) & IndexMask] = core;
+        ++count_;
+        return true;
+    }
+
+private:
+    // A power of two above the bound, so that the ring wraps with a mask.
+    static constexpr std::size_t Capacity = 1024;
+    static constexpr std::size_t IndexMask = Capacity - 1;
+    static_assert(Capacity > MaxIdle && (Capacity & IndexMask) == 0);
+    static TaskPool instance;
+
+    std::array<Core*, Capacity> slots_{};
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    bool closed_ = false;
+};
+
+template <typename Core>
+constinit TaskPool<Core> TaskPool<Core>::instance{};
+
+}  // namespace Vyr::Detail

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Logger.h"
+#include "runtime/Game.h"
+#include "tests/support/RecordingLog.h"
+
+namespace Vyr::Testing
+{
+
+/// Registers a logger with `Game` whose sink records every entry. Make it after the test's
+/// `GameReset`, which closes it with the rest of the frame loop.
+class LogCapture
+{
+public:
+    LogCapture() { Game::AddSingleton<Logger>().SetILog(sink); }
+
+    /// The first line of each entry the sink's `operation` ("Error", "Warning", ...) received:
+    /// the text without the stack that error entries carry.
+    [[nodiscard]] std::vector<std::string> Lines(std::string_view operation) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : sink->Entries())
+        {
+            if (entry.Operation == operation)
+            {
+                lines.push_back(entry.Text.substr(0, entry.Text.find('\n')));
+            }
+        }
+        return lines;
+    }
+
+private:
+    std::shared_ptr<RecordingLog> sink = std::make_shared<RecordingLog>();
+};
+
+}  // namespace Vyr::Testing
