@@ -5,6 +5,7 @@
 namespace Vyr
 {
 
+// NOLINTNEXTLINE(bugprone-throw-keyword-missing): this is the exception's own constructor.
 Exception::Exception(std::string message, std::exception_ptr inner)
     : message_(std::move(message)), inner_(std::move(inner)), stack_(StackTrace::Capture(1))
 {

@@ -136,7 +136,7 @@ using IntegerText = CharsText<24>;
 bool IncrementDigits(std::string& digits)
 {
     // Reverse iterators rather than a reversed view: clang 14 cannot use libstdc++ 12's views here.
-    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit)
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit)  // NOLINT(modernize-loop-convert)
     {
         if (*digit != '9')
         {

@@ -78,7 +78,8 @@ IdGenerater::IdGenerater()
     const year thisYear = year_month_day{floor<days>(TimeHelper::DateTimeNow())}.year();
     epochThisYear = MillisecondsSinceUnixEpoch(sys_days{thisYear / January / 1});
 
-    lastInstanceIdTime = TimeSinceThisYear();
+    // Needs both epochs above, so it cannot be a member initializer.
+    lastInstanceIdTime = TimeSinceThisYear();  // NOLINT(cppcoreguidelines-prefer-member-initializer)
     if (lastInstanceIdTime == 0)
     {
         Log::Warning("lastInstanceIdTime less than 0: {0}", lastInstanceIdTime);

@@ -64,7 +64,9 @@ HeadlessEngine::HeadlessEngine(const IClock& clock)
             }
             Report(exception);
         });
-    previousTerminate = std::set_terminate(OnTerminate);
+    // Installed last, once the engine is complete enough to report a termination.
+    previousTerminate =
+        std::set_terminate(OnTerminate);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
 }
 
 HeadlessEngine::~HeadlessEngine()
