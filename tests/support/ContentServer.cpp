@@ -530,3 +530,11 @@ bool PumpWebRequestsUntil(const std::function<bool()>& done, std::chrono::millis
 }
 
 }  // namespace Vyr::Test
+
+// The Debian build of cpp-httplib is not instrumented: ThreadSanitizer sees its worker threads'
+// allocations but not the locking around them, and reports their string compares as races.
+// Only reports raised inside that library are silenced; our own code stays checked.
+extern "C" const char* __tsan_default_suppressions()  // NOLINT(readability-identifier-naming)
+{
+    return "called_from_lib:libcpp-httplib.so\n";
+}

@@ -41,7 +41,8 @@ VyrVoid Observe(VyrTaskT<T> task, std::shared_ptr<TaskOutcome<T>> outcome)
 {
     try
     {
-        outcome->Value.emplace(co_await task);
+        T value = co_await task;
+        outcome->Value = std::move(value);
     }
     catch (...)
     {
