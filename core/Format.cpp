@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <ranges>
 
 #include "core/Exception.h"
 
@@ -124,7 +123,8 @@ public:
     [[nodiscard]] std::string_view View() const noexcept { return {buffer_.data(), size_}; }
 
 private:
-    std::array<char, Size> buffer_{};
+    std::array<char, Size>
+        buffer_;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before it is read
     std::size_t size_ = 0;
 };
 
@@ -166,13 +166,13 @@ bool HasAtMostDecimals(double value, int decimals)
 /// `value` with exactly `decimals` decimals, correctly rounded, halves away from zero.
 FixedText ToFixed(double value, int decimals)
 {
-    // to_chars rounds exact halves to even; the system's number texts round them away from zero,
-    // so an exact half is detected (one more digit is then the exact value) and rounded by hand.
+    // to_chars rounds exact halves to even; the system's number texts round them away from zero.
+    // A half can only be exact when one more decimal holds the value exactly: then that longer
+    // text is exact too, and is rounded here by its last digit.
     const int digits = decimals + 1;
-    const RealText longer(value, std::chars_format::fixed, digits);
-    const bool roundUp = longer.View().back() == '5' && HasAtMostDecimals(value, digits);
-    const RealText exact = roundUp ? longer : RealText(value, std::chars_format::fixed, decimals);
-    std::string_view text = exact.View();
+    const bool exactInOneMore = HasAtMostDecimals(value, digits);
+    const RealText chars(value, std::chars_format::fixed, exactInOneMore ? digits : decimals);
+    std::string_view text = chars.View();
 
     FixedText fixed;
     if (!text.empty() && text[0] == '-')
@@ -186,10 +186,11 @@ FixedText ToFixed(double value, int decimals)
     {
         fixed.decimals = std::string(text.substr(point + 1));
     }
-    if (roundUp)
+    if (exactInOneMore)
     {
+        const char dropped = fixed.decimals.back();
         fixed.decimals.pop_back();
-        if (!IncrementDigits(fixed.decimals) && !IncrementDigits(fixed.integer))
+        if (dropped >= '5' && !IncrementDigits(fixed.decimals) && !IncrementDigits(fixed.integer))
         {
             fixed.integer.insert(fixed.integer.begin(), '1');
         }
@@ -567,6 +568,19 @@ void AppendAligned(std::string& out, const FormatArg& arg, const FormatItem& ite
     }
 }
 
+/// The next '{' or '}' from `from`, or npos. (find_first_of searches its set once per character.)
+std::size_t FindBrace(std::string_view text, std::size_t from) noexcept
+{
+    for (std::size_t i = from; i < text.size(); ++i)
+    {
+        if (text[i] == '{' || text[i] == '}')
+        {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 /// The one composite-format scanner; `strict` decides whether a bad item throws or stays as text.
 std::string Compose(std::string_view text, FormatArgs args, bool strict)
 {
@@ -575,7 +589,7 @@ std::string Compose(std::string_view text, FormatArgs args, bool strict)
     std::size_t at = 0;
     while (at < text.size())
     {
-        const std::size_t brace = text.find_first_of("{}", at);
+        const std::size_t brace = FindBrace(text, at);
         if (brace == std::string_view::npos)
         {
             out += text.substr(at);

@@ -49,6 +49,9 @@ concept HasToString = requires(const T& value)
         } -> std::convertible_to<std::string_view>;
 };
 
+template <typename T>
+concept ObjectWithToString = HasToString<T> && !std::is_arithmetic_v<T>;
+
 }  // namespace FormatDetail
 
 template <typename T>
@@ -166,8 +169,8 @@ struct ValueFormatter<char[N]>
     }
 };
 
-template <typename T>
-requires FormatDetail::HasToString<T> &&(!std::is_arithmetic_v<T>)struct ValueFormatter<T>
+template <FormatDetail::ObjectWithToString T>
+struct ValueFormatter<T>
 {
     static void Append(std::string& out, const T& value, std::string_view /*format*/)
     {

@@ -9,21 +9,40 @@
 namespace Vyr
 {
 
-std::unique_ptr<Object> ObjectPool::TakeIdle(std::type_index type)
+ObjectPool::Queue* ObjectPool::RecentQueue(const std::type_info& type)
 {
-    const auto found = pool.find(type);
-    if (found == pool.end() || found->second.empty())
+    for (const RecentEntry& entry : recent)
+    {
+        if (entry.type == &type)
+        {
+            return entry.queue;
+        }
+    }
+    const auto found = pool.find(std::type_index(type));
+    if (found == pool.end())
     {
         return nullptr;
     }
-    std::unique_ptr<Object> idle = std::move(found->second.front());
-    found->second.pop_front();
+    recent[nextRecent] = RecentEntry{&type, &found->second};
+    nextRecent = (nextRecent + 1) % recentSize;
+    return &found->second;
+}
+
+std::unique_ptr<Object> ObjectPool::TakeIdle(Queue* queue)
+{
+    if (queue == nullptr || queue->empty())
+    {
+        return nullptr;
+    }
+    std::unique_ptr<Object> idle = std::move(queue->front());
+    queue->pop_front();
     return idle;
 }
 
 std::unique_ptr<Object> ObjectPool::Fetch(std::type_index type)
 {
-    if (std::unique_ptr<Object> idle = TakeIdle(type))
+    const auto found = pool.find(type);
+    if (std::unique_ptr<Object> idle = TakeIdle(found == pool.end() ? nullptr : &found->second))
     {
         return idle;
     }
@@ -43,12 +62,17 @@ void ObjectPool::Recycle(std::unique_ptr<Object> obj)
         throw ArgumentNullException("Value cannot be null. (Parameter 'obj')");
     }
     const Object& object = *obj;
-    auto& queue = pool[std::type_index(typeid(object))];
-    if (queue.size() > MaxIdleCount)
+    const std::type_info& type = typeid(object);
+    Queue* queue = RecentQueue(type);
+    if (queue == nullptr)
+    {
+        queue = &pool[std::type_index(type)];
+    }
+    if (queue->size() > MaxIdleCount)
     {
         return;
     }
-    queue.push_back(std::move(obj));
+    queue->push_back(std::move(obj));
 }
 
 std::size_t ObjectPool::Count(std::type_index type) const noexcept

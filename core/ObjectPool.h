@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <deque>
@@ -32,7 +33,7 @@ public:
     template <std::derived_from<Object> T>
     [[nodiscard]] std::unique_ptr<T> Fetch()
     {
-        if (std::unique_ptr<Object> idle = TakeIdle(typeid(T)))
+        if (std::unique_ptr<Object> idle = TakeIdle(RecentQueue(typeid(T))))
         {
             return std::unique_ptr<T>(static_cast<T*>(idle.release()));
         }
@@ -47,9 +48,25 @@ public:
     [[nodiscard]] std::size_t Count(std::type_index type) const noexcept;
 
 private:
-    [[nodiscard]] std::unique_ptr<Object> TakeIdle(std::type_index type);
+    using Queue = std::deque<std::unique_ptr<Object>>;
 
-    std::unordered_map<std::type_index, std::deque<std::unique_ptr<Object>>> pool;
+    /// The queue of `type` when it exists, found through the recently used ones first.
+    [[nodiscard]] Queue* RecentQueue(const std::type_info& type);
+    [[nodiscard]] static std::unique_ptr<Object> TakeIdle(Queue* queue);
+
+    std::unordered_map<std::type_index, Queue> pool;
+
+    // Hashing a type's name costs more than the queue operation itself, and code pools a handful
+    // of types at a time; so the last few queues are kept by the address of their type's
+    // type_info. Queues are never removed, so the pointers stay valid.
+    struct RecentEntry
+    {
+        const std::type_info* type = nullptr;
+        Queue* queue = nullptr;
+    };
+    static constexpr std::size_t recentSize = 4;
+    std::array<RecentEntry, recentSize> recent{};
+    std::size_t nextRecent = 0;
 };
 
 }  // namespace Vyr

@@ -107,4 +107,16 @@ void ConsoleLogger::Fatal(const std::exception_ptr& e)
     Collect(ExceptionToString(e));
 }
 
+void ConsoleLogger::Error(const Exception& e)
+{
+    Engine::Console::LogException(e);
+    Collect(e.ToString());
+}
+
+void ConsoleLogger::Fatal(const Exception& e)
+{
+    Engine::Console::LogException(e);
+    Collect(e.ToString());
+}
+
 }  // namespace Vyr

@@ -36,6 +36,8 @@ public:
     /// An exception entry with the exception's own stack; its full text goes to the collector.
     void Error(const std::exception_ptr& e);
     void Fatal(const std::exception_ptr& e);
+    void Error(const Exception& e);
+    void Fatal(const Exception& e);
 };
 
 }  // namespace Vyr

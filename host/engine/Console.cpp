@@ -81,10 +81,16 @@ void Console::LogException(const std::exception_ptr& exception)
     Write(ConsoleEntryKind::Exception, ExceptionToString(exception));
 }
 
+void Console::LogException(const Vyr::Exception& exception)
+{
+    Write(ConsoleEntryKind::Exception, exception.ToString());
+}
+
 ConsoleCapture::ConsoleCapture()
 {
+    // Linked in only once fully constructed: another thread may record into it at once.
     const std::lock_guard lock(ConsoleMutex());
-    outer_ = innermostCapture;
+    outer_ = innermostCapture;  // NOLINT(cppcoreguidelines-prefer-member-initializer)
     innermostCapture = this;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Exception.h"
+
 namespace Vyr::Engine
 {
 
@@ -39,6 +41,7 @@ public:
     static void LogError(std::string_view text);
     /// The exception's full text: type, message, inner exceptions and its own stack.
     static void LogException(const std::exception_ptr& exception);
+    static void LogException(const Vyr::Exception& exception);
 
     static void Write(ConsoleEntryKind kind, std::string_view text);
 };

@@ -95,6 +95,12 @@ TEST_F(ConsoleLoggerTest, ExceptionsGiveExceptionEntriesAndTheirFullText)
     EXPECT_EQ(entries[0].Kind, ConsoleEntryKind::Exception);
     EXPECT_EQ(entries[0].Text, ExceptionToString(thrown));
     EXPECT_EQ(collected, (std::vector<std::string>{ExceptionToString(thrown), ExceptionToString(thrown)}));
+
+    // Passed by reference, a derived exception keeps its own type name.
+    const InvalidOperationException direct("direct");
+    sink.Fatal(direct);
+    EXPECT_EQ(console.Entries().back(), (ConsoleEntry{ConsoleEntryKind::Exception, direct.ToString()}));
+    EXPECT_EQ(collected.back(), direct.ToString());
 }
 
 TEST_F(ConsoleLoggerTest, WithoutCollectorOnlyTheConsoleIsWritten)

@@ -1,0 +1,393 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/ISingleton.h"
+#include "core/Log.h"
+#include "core/Singleton.h"
+#include "core/TypeMap.h"
+#include "core/TypeName.h"
+#include "runtime/AEvent.h"
+#include "runtime/AInvokeAsyncHandler.h"
+#include "runtime/AInvokeHandler.h"
+#include "runtime/IEvent.h"
+#include "runtime/IInvoke.h"
+#include "runtime/ISystemType.h"
+#include "runtime/InstanceQueueIndex.h"
+#include "runtime/SceneType.h"
+#include "runtime/systems/IAddComponentSystem.h"
+#include "runtime/systems/IAwakeAsyncSystem.h"
+#include "runtime/systems/IAwakeSystem.h"
+#include "runtime/systems/IDeserializeSystem.h"
+#include "runtime/systems/IDestroySystem.h"
+#include "runtime/systems/IGetComponentSystem.h"
+#include "runtime/systems/ILateUpdateSystem.h"
+#include "runtime/systems/ILoadSystem.h"
+#include "runtime/systems/IUpdateSystem.h"
+#include "tasks/VyrTask.h"
+#include "tasks/VyrTaskT.h"
+
+namespace Vyr
+{
+
+class Entity;
+class Scene;
+class TypeInfo;
+
+/// Connects entity types to behaviour. `Add` scans the registry's attributes of the loaded
+/// modules' types, makes one instance of every system, event handler and invoke handler, and
+/// builds the tables through which the tree's calls, the frame drains, `Publish` and `Invoke`
+/// find them. A reload calls `Add` again: it builds new tables aside and installs them only when
+/// the whole scan succeeded. Old tables and handler objects are kept until the event system
+/// closes, so a call running (or a handler coroutine suspended) across a reload never reaches
+/// freed memory. Main thread only.
+class EventSystem final : public Singleton<EventSystem>, public ISingletonUpdate, public ISingletonLateUpdate
+{
+public:
+    /// The types that carry one attribute class, in the order the scan found them.
+    class TypeSet
+    {
+    public:
+        void Add(const TypeInfo* type)
+        {
+            if (index.insert(type).second)
+            {
+                types.push_back(type);
+            }
+        }
+        [[nodiscard]] bool Contains(const TypeInfo* type) const { return index.contains(type); }
+        [[nodiscard]] std::size_t Size() const noexcept { return types.size(); }
+        [[nodiscard]] bool Empty() const noexcept { return types.empty(); }
+        [[nodiscard]] auto begin() const noexcept { return types.begin(); }
+        [[nodiscard]] auto end() const noexcept { return types.end(); }
+
+    private:
+        std::vector<const TypeInfo*> types;
+        std::unordered_set<const TypeInfo*> index;
+    };
+
+    /// An event handler and the scene type its attribute names.
+    struct EventInfo
+    {
+        IEvent* Event;
+        Vyr::SceneType SceneType;
+    };
+
+    /// The systems of one entity type.
+    class OneTypeSystems
+    {
+    public:
+        /// System interface type to the systems registered under it, in registration order.
+        std::unordered_map<std::type_index, std::vector<ISystemType*>> Map;
+        /// True at each frame queue index one of the type's systems asked for.
+        std::array<bool, static_cast<std::size_t>(InstanceQueueIndex::Max)> QueueFlag{};
+    };
+
+    /// The systems by entity type.
+    class TypeSystems
+    {
+    public:
+        OneTypeSystems& GetOrCreateOneTypeSystems(std::type_index type) { return typeSystemsMap[type]; }
+        [[nodiscard]] const OneTypeSystems* GetOneTypeSystems(std::type_index type) const;
+        /// The systems of that entity type for that interface, or null.
+        [[nodiscard]] const std::vector<ISystemType*>* GetSystems(std::type_index type,
+                                                                  std::type_index systemType) const;
+
+    private:
+        std::unordered_map<std::type_index, OneTypeSystems> typeSystemsMap;
+    };
+
+    EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+    EventSystem(EventSystem&&) = delete;
+    EventSystem& operator=(EventSystem&&) = delete;
+    ~EventSystem() override;
+
+    // ---- registration ----
+
+    /// Rebuilds every table from the types (full name to type). A failure leaves the previous
+    /// tables in force and reaches the caller. The frame queues are kept.
+    void Add(const TypeMap& addTypes);
+
+    /// The non-abstract types carrying that attribute class; an empty set when none does.
+    [[nodiscard]] const TypeSet& GetTypes(std::type_index attributeType) const;
+    template <typename Attribute>
+    [[nodiscard]] const TypeSet& GetTypes() const
+    {
+        return GetTypes(typeid(Attribute));
+    }
+    /// Every type given to the last `Add`.
+    [[nodiscard]] const TypeMap& GetTypes() const;
+    /// The type of that full name; throws KeyNotFoundException when absent.
+    [[nodiscard]] const TypeInfo& GetType(std::string_view typeName) const;
+
+    /// Queues a newly registered entity in the frame queues its type's systems ask for.
+    void RegisterSystem(const Entity* entity);
+
+    /// Ids waiting in a frame queue (disposed entities' ids included until a drain drops them).
+    [[nodiscard]] std::size_t QueueCount(InstanceQueueIndex index) const;
+
+    // ---- system dispatch: every system runs inside its own guard ----
+
+    /// Runs the entity's awake systems of exactly these argument types.
+    template <typename... P>
+    void Awake(Entity* entity, const P&... args)
+    {
+        using System = IAwakeSystem<P...>;
+        RunEach<System>(SystemsOf(entity, typeid(System)), entity, args...);
+    }
+
+    /// Starts every asynchronous awake system of these argument types, then awaits them all.
+    /// A failure (at start or later) does not stop the others; once all have finished the task
+    /// faults with the first one, and any further one is logged.
+    template <typename... P>
+    VyrTask AwakeAsync(Entity* entity, P... args)
+    {
+        using System = IAwakeAsyncSystem<P...>;
+        const auto* systems = SystemsOf(entity, typeid(System));
+        if (systems == nullptr)
+        {
+            co_return;
+        }
+        std::exception_ptr first;
+        std::vector<VyrTask> started;
+        started.reserve(systems->size());
+        for (ISystemType* system : *systems)
+        {
+            auto* awake = dynamic_cast<System*>(system);
+            if (awake == nullptr)
+            {
+                continue;
+            }
+            try
+            {
+                started.push_back(awake->RunAsync(entity, args...));
+            }
+            catch (...)
+            {
+                KeepFirst(first, std::current_exception());
+            }
+        }
+        for (VyrTask& task : started)
+        {
+            try
+            {
+                co_await task;
+            }
+            catch (...)
+            {
+                KeepFirst(first, std::current_exception());
+            }
+        }
+        if (first)
+        {
+            std::rethrow_exception(first);
+        }
+    }
+
+    void Destroy(Entity* entity);
+    void Deserialize(Entity* entity);
+    /// The owner's add-component systems.
+    void AddComponent(Entity* entity, Entity* component);
+    /// The same as AddComponent: it awaits nothing.
+    void AddComponentAsync(Entity* entity, Entity* component);
+    /// The owner's get-component systems.
+    void GetComponent(Entity* entity, Entity* component);
+
+    /// The per-frame drain; first frees the entities disposed during the previous frame.
+    void Update() override;
+    /// The late-frame drain.
+    void LateUpdate() override;
+    /// Serves every living entity that has load systems once.
+    void Load();
+
+    // ---- events ----
+
+    /// Runs the handlers of A whose scene type is the scene's or `None`, fire-and-forget.
+    template <typename A>
+    void Publish(Scene* scene, A a)
+    {
+        ForEachMatchingHandler<A>(scene,
+                                  [scene, &a](AEvent<A>* handler) { handler->Handle(scene, a).Coroutine(); });
+    }
+
+    /// Starts the same handlers, then completes when all have completed.
+    template <typename A>
+    VyrTask PublishAsync(Scene* scene, A a)
+    {
+        std::vector<VyrTask> started;
+        ForEachMatchingHandler<A>(scene, [scene, &a, &started](AEvent<A>* handler)
+                                  { started.push_back(handler->Handle(scene, a)); });
+        // Handle never faults, so awaiting in order is waiting for all of them.
+        for (VyrTask& task : started)
+        {
+            co_await task;
+        }
+    }
+
+    // ---- invoke handlers: a missing or mismatched handler is an error for the caller ----
+
+    template <typename A>
+    void Invoke(std::int32_t type, A args)
+    {
+        HandlerOf<AInvokeHandler<A>, A>(type)->Handle(std::move(args));
+    }
+    template <typename A, typename T>
+    T Invoke(std::int32_t type, A args)
+    {
+        return HandlerOf<AInvokeHandler<A, T>, A>(type)->Handle(std::move(args));
+    }
+    template <typename A>
+    void Invoke(A args)
+    {
+        Invoke<A>(0, std::move(args));
+    }
+    template <typename A, typename T>
+    T Invoke(A args)
+    {
+        return Invoke<A, T>(0, std::move(args));
+    }
+
+    /// Awaits the asynchronous handler; a missing handler faults the task.
+    template <typename A>
+    VyrTask InvokeAsync(std::int32_t type, A args)
+    {
+        co_await HandlerOf<AInvokeAsyncHandler<A>, A>(type)->Handle(std::move(args));
+    }
+    template <typename A, typename T>
+    VyrTaskT<T> InvokeAsync(std::int32_t type, A args)
+    {
+        co_return co_await HandlerOf<AInvokeAsyncHandler<A, T>, A>(type)->Handle(std::move(args));
+    }
+    template <typename A>
+    VyrTask InvokeAsync(A args)
+    {
+        return InvokeAsync<A>(0, std::move(args));
+    }
+    template <typename A, typename T>
+    VyrTaskT<T> InvokeAsync(A args)
+    {
+        return InvokeAsync<A, T>(0, std::move(args));
+    }
+
+    void Dispose() override;
+
+private:
+    struct Registration;
+
+    /// A first-in-first-out ring of instance ids: moving an id from head to tail allocates
+    /// nothing, so the frame drains allocate nothing per entity.
+    class InstanceQueue
+    {
+    public:
+        [[nodiscard]] std::size_t Count() const noexcept { return count; }
+        void Enqueue(std::int64_t instanceId);
+        std::int64_t Dequeue() noexcept;
+
+    private:
+        std::vector<std::int64_t> ring;
+        std::size_t head = 0;
+        std::size_t count = 0;
+    };
+
+    [[nodiscard]] const std::vector<ISystemType*>* SystemsOf(const Entity* entity,
+                                                             std::type_index systemType) const;
+    [[nodiscard]] const std::vector<EventInfo>* EventsOf(std::type_index argumentType) const;
+    [[nodiscard]] static Vyr::SceneType SceneTypeOf(const Scene* scene);
+    static void LogEventError(const IEvent* handler);
+    /// The handler of A under `key`; throws the "Invoke error" exceptions when there is none.
+    [[nodiscard]] IInvoke* FindInvoke(std::type_index argumentType, std::string_view argumentName,
+                                      std::int32_t key) const;
+    [[noreturn]] static void ThrowNotInvokeHandler(std::string_view argumentName, std::int32_t key);
+    static void KeepFirst(std::exception_ptr& first, std::exception_ptr exception) noexcept;
+
+    template <typename A, typename Start>
+    void ForEachMatchingHandler(Scene* scene, const Start& start) const
+    {
+        if (scene == nullptr)
+        {
+            return;
+        }
+        const auto* events = EventsOf(typeid(A));
+        if (events == nullptr)
+        {
+            return;
+        }
+        const Vyr::SceneType sceneType = SceneTypeOf(scene);
+        for (const EventInfo& info : *events)
+        {
+            if (info.SceneType != sceneType && info.SceneType != Vyr::SceneType::None)
+            {
+                continue;
+            }
+            if (auto* handler = dynamic_cast<AEvent<A>*>(info.Event))
+            {
+                start(handler);
+            }
+            else
+            {
+                LogEventError(info.Event);
+            }
+        }
+    }
+
+    /// Runs each system of the list that implements `System`, each inside its own guard.
+    template <typename System, typename... Args>
+    static void RunEach(const std::vector<ISystemType*>* systems, const Args&... args)
+    {
+        if (systems == nullptr)
+        {
+            return;
+        }
+        for (ISystemType* system : *systems)
+        {
+            auto* typed = dynamic_cast<System*>(system);
+            if (typed == nullptr)
+            {
+                continue;
+            }
+            try
+            {
+                typed->Run(args...);
+            }
+            catch (...)
+            {
+                Log::Error(std::current_exception());
+            }
+        }
+    }
+
+    template <typename Handler, typename A>
+    [[nodiscard]] Handler* HandlerOf(std::int32_t key) const
+    {
+        constexpr std::string_view argumentName = SimpleTypeName<A>();
+        auto* handler = dynamic_cast<Handler*>(FindInvoke(typeid(A), argumentName, key));
+        if (handler == nullptr)
+        {
+            ThrowNotInvokeHandler(argumentName, key);
+        }
+        return handler;
+    }
+
+    template <typename System>
+    void Drain(InstanceQueueIndex index);
+
+    std::unique_ptr<Registration> registration;
+    std::vector<std::unique_ptr<Registration>> retired;
+    std::array<InstanceQueue, static_cast<std::size_t>(InstanceQueueIndex::Max)> queues;
+};
+
+}  // namespace Vyr
