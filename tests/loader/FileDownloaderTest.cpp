@@ -17,9 +17,9 @@ namespace Vyr::Client
 namespace
 {
 
-using Test::ContentServer;
-using Test::RangeMode;
-using Test::TaskOutcome;
+using Testing::ContentServer;
+using Testing::RangeMode;
+using Testing::TaskOutcome;
 
 std::string Pattern(std::size_t size)
 {
@@ -90,14 +90,14 @@ protected:
     std::shared_ptr<TaskOutcome<T>> Start(VyrTaskT<T> task)
     {
         auto outcome = std::make_shared<TaskOutcome<T>>();
-        Vyr::Test::Detail::Observe(std::move(task), outcome);
+        Vyr::Testing::Detail::Observe(std::move(task), outcome);
         return outcome;
     }
 
     std::shared_ptr<TaskOutcome<void>> Start(VyrTask task)
     {
         auto outcome = std::make_shared<TaskOutcome<void>>();
-        Vyr::Test::Detail::Observe(std::move(task), outcome);
+        Vyr::Testing::Detail::Observe(std::move(task), outcome);
         return outcome;
     }
 

@@ -14,8 +14,8 @@ namespace Vyr::Client
 namespace
 {
 
-using Test::AwaitWeb;
-using Test::ContentServer;
+using Testing::AwaitWeb;
+using Testing::ContentServer;
 
 std::string AsText(std::span<const std::byte> bytes)
 {
@@ -188,8 +188,8 @@ TEST_F(WebRequestHelperThreadTest, GetBytesGivesUpOnAStalledServer)
 {
     server_.Serve("/stall.bin", {.Body = std::string(100, 'x'), .StallAfter = 5});
     Engine::ManualClockDriver driver;
-    auto outcome = std::make_shared<Vyr::Test::TaskOutcome<std::string>>();
-    Vyr::Test::Detail::Observe(BytesText(server_.Url("stall.bin")), outcome);
+    auto outcome = std::make_shared<Vyr::Testing::TaskOutcome<std::string>>();
+    Vyr::Testing::Detail::Observe(BytesText(server_.Url("stall.bin")), outcome);
     for (int frame = 0; frame < 200 && !outcome->Done; ++frame)
     {
         Engine::WebRequest::WaitForNetwork(std::chrono::milliseconds(20));
@@ -255,6 +255,26 @@ TEST_F(WebRequestHelperThreadTest, PostJsonWithRequestReturnsTheAnswer)
     EXPECT_EQ(AwaitWeb(WebRequestHelper::PostJsonWithRequest(server_.Url("r"), "{}")).Value,
               "{\"code\":200}");
     EXPECT_EQ(AwaitWeb(WebRequestHelper::PostJsonWithRequest(server_.Url("empty"), "{}")).Value, "");
+}
+
+TEST_F(WebRequestHelperThreadTest, PostJsonWithRequestParsesTheAnswer)
+{
+    server_.Serve("/r", {.Body = R"({"code":200,"message":"ok"})"});
+    server_.Serve("/empty", {.Body = ""});
+    const UpFileResult sent(7, "hi");
+    const auto parsed = AwaitWeb(WebRequestHelper::PostJsonWithRequest<UpFileResult>(server_.Url("r"), sent));
+    ASSERT_TRUE(parsed.Value) << parsed.FaultMessage();
+    EXPECT_EQ(parsed.Value->code, 200);
+    EXPECT_EQ(parsed.Value->message, "ok");
+    const std::string body = server_.RequestsFor("/r").at(0).Body;
+    EXPECT_NE(body.find(R"("code" : 7)"), std::string::npos) << body;
+    EXPECT_NE(body.find(R"("message" : "hi")"), std::string::npos) << body;
+
+    const auto empty =
+        AwaitWeb(WebRequestHelper::PostJsonWithRequest<UpFileResult>(server_.Url("empty"), "{}"));
+    ASSERT_TRUE(empty.Value);
+    EXPECT_EQ(empty.Value->code, 0);
+    EXPECT_FALSE(empty.Value->message);
 }
 
 TEST_F(WebRequestHelperThreadTest, PostFileSendsOneMultipartPart)
