@@ -48,7 +48,7 @@ VyrTask WebRequestAsync::Run(std::unique_ptr<WebRequest> request)
     co_await wait;
 }
 
-VyrTask WebRequestAsync::DownloadAsync(std::string url)
+VyrTask WebRequestAsync::DownloadAsync(const std::string& url)
 {
     return Run(WebRequest::Get(WebRequestHelper::EscapeBlanks(url)));
 }
@@ -58,25 +58,25 @@ VyrTask WebRequestAsync::GetTextureAsync(std::string url)
     return Run(WebRequest::GetTexture(std::move(url)));
 }
 
-VyrTask WebRequestAsync::PostJson(std::string url, std::string jsondata)
+VyrTask WebRequestAsync::PostJson(const std::string& url, const std::string& jsondata)
 {
     return Run(WebRequest::Post(WebRequestHelper::EscapeBlanks(url), std::string_view(jsondata),
                                 "application/json"));
 }
 
-VyrTask WebRequestAsync::PostJson(std::string url, const Object& data)
+VyrTask WebRequestAsync::PostJson(const std::string& url, const Object& data)
 {
-    return PostJson(std::move(url), JsonHelper::ToJson(data));
+    return PostJson(url, JsonHelper::ToJson(data));
 }
 
-VyrTask WebRequestAsync::PostJson(std::string url,
+VyrTask WebRequestAsync::PostJson(const std::string& url,
                                   const std::vector<std::pair<std::string, std::string>>& data)
 {
     return Run(WebRequest::PostForm(WebRequestHelper::EscapeBlanks(url), data));
 }
 
-VyrTask WebRequestAsync::PostFile(std::string url, std::vector<std::byte> bodyRaw, std::string key,
-                                  std::string filename)
+VyrTask WebRequestAsync::PostFile(const std::string& url, std::vector<std::byte> bodyRaw,
+                                  const std::string& key, const std::string& filename)
 {
     auto [body, contentType] =
         WebRequestHelper::BuildMultipartBody(WebRequestHelper::NewBoundary(), key, filename, bodyRaw);

@@ -42,14 +42,15 @@ public:
     [[nodiscard]] const Engine::Texture2D* texture() const;
 
     /// GET of `url` with its blanks replaced by "%20".
-    VyrTask DownloadAsync(std::string url);
+    VyrTask DownloadAsync(const std::string& url);
     /// Texture GET of `url` as given.
     VyrTask GetTextureAsync(std::string url);
-    VyrTask PostJson(std::string url, std::string jsondata);
-    VyrTask PostJson(std::string url, const Object& data);
+    VyrTask PostJson(const std::string& url, const std::string& jsondata);
+    VyrTask PostJson(const std::string& url, const Object& data);
     /// The pairs as an application/x-www-form-urlencoded form.
-    VyrTask PostJson(std::string url, const std::vector<std::pair<std::string, std::string>>& data);
-    VyrTask PostFile(std::string url, std::vector<std::byte> bodyRaw, std::string key, std::string filename);
+    VyrTask PostJson(const std::string& url, const std::vector<std::pair<std::string, std::string>>& data);
+    VyrTask PostFile(const std::string& url, std::vector<std::byte> bodyRaw, const std::string& key,
+                     const std::string& filename);
 
     /// One frame's check; from `WebRequestAsyncUpdateSystem`.
     void Update();
