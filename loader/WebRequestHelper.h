@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "core/JsonHelper.h"
 #include "host/engine/WebRequest.h"
 #include "loader/UpFileResult.h"
 #include "tasks/VyrTask.h"
@@ -76,8 +77,21 @@ public:
     static VyrTaskT<std::optional<std::vector<std::byte>>> GetBytes(std::string link);
 
     static VyrTask PostJson(std::string url, std::string jsondata);
+    /// `data` written by `JsonHelper::ToJson`.
+    static VyrTask PostJson(std::string url, const Object& data)
+    {
+        return PostJson(std::move(url), JsonHelper::ToJson(data));
+    }
     static VyrTaskT<UpFileResult> PostJsonWithHeads(std::string url, std::string jsondata, HeaderPairs heads);
     static VyrTaskT<std::string> PostJsonWithRequest(std::string url, std::string jsondata);
+    /// The answer read as JSON into a T; an empty answer is not parsed and gives a default T.
+    template <typename T>
+    static VyrTaskT<T> PostJsonWithRequest(std::string url, std::string jsondata);
+    template <typename T>
+    static VyrTaskT<T> PostJsonWithRequest(std::string url, const Object& data)
+    {
+        return PostJsonWithRequest<T>(std::move(url), JsonHelper::ToJson(data));
+    }
 
     /// The multipart/form-data body of one file part, and its content type.
     struct MultipartBody
@@ -99,5 +113,16 @@ public:
     /// Blanks become "%20"; nothing else changes.
     [[nodiscard]] static std::string EscapeBlanks(std::string_view url);
 };
+
+template <typename T>
+VyrTaskT<T> WebRequestHelper::PostJsonWithRequest(std::string url, std::string jsondata)
+{
+    const std::string text = co_await PostJsonWithRequest(std::move(url), std::move(jsondata));
+    if (text.empty())
+    {
+        co_return T{};  // no text to parse
+    }
+    co_return JsonHelper::FromJson<T>(text);
+}
 
 }  // namespace Vyr::Client

@@ -15,10 +15,10 @@ namespace Vyr::Engine
 namespace
 {
 
-using Test::ContentServer;
-using Test::PathScript;
-using Test::PumpWebRequestsUntil;
-using Test::RangeMode;
+using Testing::ContentServer;
+using Testing::PathScript;
+using Testing::PumpWebRequestsUntil;
+using Testing::RangeMode;
 
 std::string Pattern(std::size_t size)
 {

@@ -13,8 +13,8 @@ namespace Vyr
 namespace
 {
 
-using Test::AwaitWeb;
-using Test::ContentServer;
+using Testing::AwaitWeb;
+using Testing::ContentServer;
 
 struct LinkCase
 {

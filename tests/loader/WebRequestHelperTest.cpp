@@ -14,8 +14,8 @@ namespace Vyr::Client
 namespace
 {
 
-using Test::AwaitWeb;
-using Test::ContentServer;
+using Testing::AwaitWeb;
+using Testing::ContentServer;
 
 std::string AsText(std::span<const std::byte> bytes)
 {
@@ -26,6 +26,14 @@ std::vector<std::byte> AsBytes(std::string_view text)
 {
     const auto* first = reinterpret_cast<const std::byte*>(text.data());
     return {first, first + text.size()};
+}
+
+// The body as text, "<none>" for no body: keeps GetBytes' optional vector out of the observer,
+// where g++ 12 at -O1 warns about it falsely.
+VyrTaskT<std::string> BytesText(std::string link)
+{
+    const auto bytes = co_await WebRequestHelper::GetBytes(std::move(link));
+    co_return bytes ? AsText(*bytes) : std::string("<none>");
 }
 
 class WebRequestHelperThreadTest : public ::testing::Test
@@ -170,13 +178,8 @@ TEST_F(WebRequestHelperThreadTest, GetBytesGivesTheBodyOrNothing)
 {
     server_.Serve("/b.bin", {.Body = std::string("\0\1\2", 3)});
     server_.Serve("/none.bin", {.Body = "", .Status = 404});
-    const auto bytes = AwaitWeb(WebRequestHelper::GetBytes(server_.Url("b.bin")));
-    ASSERT_TRUE(bytes.Value && *bytes.Value);
-    EXPECT_EQ(AsText(**bytes.Value), std::string("\0\1\2", 3));
-
-    const auto none = AwaitWeb(WebRequestHelper::GetBytes(server_.Url("none.bin")));
-    ASSERT_TRUE(none.Value);
-    EXPECT_FALSE(*none.Value);
+    EXPECT_EQ(AwaitWeb(BytesText(server_.Url("b.bin"))).Value, std::string("\0\1\2", 3));
+    EXPECT_EQ(AwaitWeb(BytesText(server_.Url("none.bin"))).Value, "<none>");
     ASSERT_EQ(log_.Lines("Error").size(), 1U);
     EXPECT_TRUE(log_.Lines("Error")[0].starts_with("result:ProtocolError link:"));
 }
@@ -185,15 +188,15 @@ TEST_F(WebRequestHelperThreadTest, GetBytesGivesUpOnAStalledServer)
 {
     server_.Serve("/stall.bin", {.Body = std::string(100, 'x'), .StallAfter = 5});
     Engine::ManualClockDriver driver;
-    auto outcome = std::make_shared<Vyr::Test::TaskOutcome<std::optional<std::vector<std::byte>>>>();
-    Vyr::Test::Detail::Observe(WebRequestHelper::GetBytes(server_.Url("stall.bin")), outcome);
+    auto outcome = std::make_shared<Vyr::Testing::TaskOutcome<std::string>>();
+    Vyr::Testing::Detail::Observe(BytesText(server_.Url("stall.bin")), outcome);
     for (int frame = 0; frame < 200 && !outcome->Done; ++frame)
     {
         Engine::WebRequest::WaitForNetwork(std::chrono::milliseconds(20));
         driver.StepFrames(1, std::chrono::seconds(1));
     }
     ASSERT_TRUE(outcome->Done);
-    EXPECT_FALSE(*outcome->Value);
+    EXPECT_EQ(outcome->Value, "<none>");
     ASSERT_EQ(log_.Lines("Error").size(), 1U);
     EXPECT_NE(log_.Lines("Error")[0].find("Request timeout"), std::string::npos);
 }
@@ -252,6 +255,26 @@ TEST_F(WebRequestHelperThreadTest, PostJsonWithRequestReturnsTheAnswer)
     EXPECT_EQ(AwaitWeb(WebRequestHelper::PostJsonWithRequest(server_.Url("r"), "{}")).Value,
               "{\"code\":200}");
     EXPECT_EQ(AwaitWeb(WebRequestHelper::PostJsonWithRequest(server_.Url("empty"), "{}")).Value, "");
+}
+
+TEST_F(WebRequestHelperThreadTest, PostJsonWithRequestParsesTheAnswer)
+{
+    server_.Serve("/r", {.Body = R"({"code":200,"message":"ok"})"});
+    server_.Serve("/empty", {.Body = ""});
+    const UpFileResult sent(7, "hi");
+    const auto parsed = AwaitWeb(WebRequestHelper::PostJsonWithRequest<UpFileResult>(server_.Url("r"), sent));
+    ASSERT_TRUE(parsed.Value) << parsed.FaultMessage();
+    EXPECT_EQ(parsed.Value->code, 200);
+    EXPECT_EQ(parsed.Value->message, "ok");
+    const std::string body = server_.RequestsFor("/r").at(0).Body;
+    EXPECT_NE(body.find(R"("code" : 7)"), std::string::npos) << body;
+    EXPECT_NE(body.find(R"("message" : "hi")"), std::string::npos) << body;
+
+    const auto empty =
+        AwaitWeb(WebRequestHelper::PostJsonWithRequest<UpFileResult>(server_.Url("empty"), "{}"));
+    ASSERT_TRUE(empty.Value);
+    EXPECT_EQ(empty.Value->code, 0);
+    EXPECT_FALSE(empty.Value->message);
 }
 
 TEST_F(WebRequestHelperThreadTest, PostFileSendsOneMultipartPart)

@@ -21,7 +21,7 @@
 
 #include "host/engine/WebRequest.h"
 
-namespace Vyr::Test
+namespace Vyr::Testing
 {
 
 namespace
@@ -240,6 +240,7 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
             record.Headers.emplace("Content-Type", type);
         }
         record.Body = std::move(requestBody);
+        RecordedRequest copy = record;
         Log.push_back(std::move(record));
 
         auto& scripts = Mirrors[static_cast<std::size_t>(mirror)]->Scripts;
@@ -252,7 +253,7 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
         }
         Script& script = found->second;
         plan = script.Plan;
-        body = script.Body;
+        body = plan.Respond ? std::make_shared<const std::string>(plan.Respond(copy)) : script.Body;
         if (script.Failures < plan.FailuresBeforeSuccess)
         {
             ++script.Failures;
@@ -529,4 +530,12 @@ bool PumpWebRequestsUntil(const std::function<bool()>& done, std::chrono::millis
     }
 }
 
-}  // namespace Vyr::Test
+}  // namespace Vyr::Testing
+
+// The Debian build of cpp-httplib is not instrumented: ThreadSanitizer sees its worker threads'
+// allocations but not the locking around them, and reports their string compares as races.
+// Only reports raised inside that library are silenced; our own code stays checked.
+extern "C" const char* __tsan_default_suppressions()  // NOLINT(readability-identifier-naming)
+{
+    return "called_from_lib:libcpp-httplib.so\n";
+}

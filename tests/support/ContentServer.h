@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Vyr::Test
+namespace Vyr::Testing
 {
 
 /// One request as the content server received it.
@@ -53,6 +53,8 @@ struct PathScript
     /// Answer with a redirect to this address (absolute, or a path on the same mirror).
     std::string RedirectTo = {};
     int RedirectStatus = 302;
+    /// When set, makes the body of each normal answer from the request (after it is logged).
+    std::function<std::string(const RecordedRequest&)> Respond = nullptr;
 };
 
 /// An HTTP(S) server on 127.0.0.1 for tests: one listener per mirror, every request logged,
@@ -98,4 +100,4 @@ private:
 bool PumpWebRequestsUntil(const std::function<bool()>& done,
                           std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-}  // namespace Vyr::Test
+}  // namespace Vyr::Testing

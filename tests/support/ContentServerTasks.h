@@ -10,7 +10,7 @@
 #include "tasks/VyrVoid.h"
 #include "tests/support/ContentServer.h"
 
-namespace Vyr::Test
+namespace Vyr::Testing
 {
 
 /// The outcome of a task run against the content server: its value, or its fault.
@@ -41,7 +41,8 @@ VyrVoid Observe(VyrTaskT<T> task, std::shared_ptr<TaskOutcome<T>> outcome)
 {
     try
     {
-        outcome->Value.emplace(co_await task);
+        T value = co_await task;
+        outcome->Value = std::move(value);
     }
     catch (...)
     {
@@ -87,4 +88,4 @@ inline TaskOutcome<void> AwaitWeb(VyrTask task)
     return AwaitWebTask<VyrTask, TaskOutcome<void>>(std::move(task));
 }
 
-}  // namespace Vyr::Test
+}  // namespace Vyr::Testing
