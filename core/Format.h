@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/EnumHelper.h"
+
 namespace Vyr
 {
 
@@ -19,9 +21,10 @@ namespace Vyr
 ///         static void Append(std::string& out, const Money& value, std::string_view format);
 ///     };
 ///
-/// `format` is the part after ':' in "{0:F2}" (empty when there is none). Built in: integers and
-/// enums (D, X, N, F, P, E, G), floating point (shortest round-trip text by default; F, N, P, E,
-/// G, R), bool ("True"/"False"), characters, strings, and any type with a `ToString()` member or
+/// `format` is the part after ':' in "{0:F2}" (empty when there is none). Built in: integers (D, X,
+/// N, F, P, E, G), enums (their member's name by default and with G when EnumNames<E> names them,
+/// otherwise and with the other formats their number), floating point (shortest round-trip text by default;
+/// F, N, P, E, G, R), bool ("True"/"False"), characters, strings, and any type with a `ToString()` member or
 /// a pointer to one (null prints nothing). A format the type does not know throws
 /// FormatException.
 template <typename T>
@@ -88,6 +91,19 @@ struct ValueFormatter<T>
 {
     static void Append(std::string& out, T value, std::string_view format)
     {
+        // Texts name an enum value the way its declaration does; a value no member has, an enum
+        // without a name table and the numeric formats print the number.
+        if constexpr (NamedEnum<T>)
+        {
+            if (format.empty() || format == "G" || format == "g")
+            {
+                if (const std::string_view name = EnumHelper::ToString(value); !name.empty())
+                {
+                    out += name;
+                    return;
+                }
+            }
+        }
         ValueFormatter<std::underlying_type_t<T>>::Append(out, static_cast<std::underlying_type_t<T>>(value),
                                                           format);
     }

@@ -19,11 +19,30 @@ struct Named
     [[nodiscard]] std::string ToString() const { return "Named(" + name + ")"; }
 };
 
+/// No name table: prints as its number.
 enum class Color : std::uint8_t
 {
     Red = 1,
     Blue = 11,
 };
+
+enum class Direction : std::int32_t
+{
+    North = 0,
+    East = 2,
+};
+
+}  // namespace
+
+template <>
+struct EnumNames<Direction>
+{
+    static constexpr EnumEntry<Direction> Entries[] = {{Direction::North, "North"},
+                                                       {Direction::East, "East"}};
+};
+
+namespace
+{
 
 struct Case
 {
@@ -71,6 +90,18 @@ TEST(FormatTest, ValuesPrintTheSystemsWay)
         {"-9223372036854775808", Format("{0}", std::numeric_limits<std::int64_t>::min())},
         {"18446744073709551615", Format("{0}", std::numeric_limits<std::uint64_t>::max())},
         {"200", Format("{0}", std::uint8_t{200})},
+    });
+}
+
+TEST(FormatTest, EnumsPrintTheirNameWhenTheyHaveANameTable)
+{
+    ExpectAll({
+        {"East North", Format("{0} {1}", Direction::East, Direction::North)},
+        {"East|East  |", Format("{0:G}|{0,-6}|", Direction::East)},
+        {"2 02 2", Format("{0:D} {0:X2} {0:d}", Direction::East)},
+        {"9", Format("{0}", static_cast<Direction>(9))},
+        {"11 11 0B", Format("{0} {0:G} {0:X2}", Color::Blue)},
+        {"East", SafeFormat("{0}", Direction::East)},
     });
 }
 

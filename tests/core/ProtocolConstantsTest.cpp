@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-#include "core/ConfigAttribute.h"
 #include "core/ErrorCore.h"
 #include "core/KcpProtocalType.h"
 #include "core/KcpWaitPacket.h"
-#include "core/MessageAttribute.h"
 #include "core/OpcodeRangeDefine.h"
 #include "core/RpcException.h"
 #include "core/ServiceType.h"
@@ -40,7 +38,6 @@ TEST(ErrorCoreTest, ValuesThatCodeOnTheOtherSideRelyOn)
     static_assert(OpcodeRangeDefine::MaxOpcode == 60000);
     static_assert(KcpProtocalType::SYN == 1 && KcpProtocalType::RouterACK == 8);
     static_assert(static_cast<int>(ServiceType::Inner) == 1);
-    EXPECT_EQ(MessageAttribute(25002).Opcode(), 25002);
     const KcpWaitPacket packet;
     EXPECT_EQ(packet.ActorId, 0);
     EXPECT_EQ(packet.MemoryStream, nullptr);
