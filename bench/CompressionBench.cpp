@@ -282,8 +282,9 @@ void BM_Decompress_Zlib(benchmark::State& state)
     SetBytes(state, CompressInput().size());
 }
 
-BENCHMARK(BM_Crc32_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crc32_Zlib)->Unit(benchmark::kMillisecond);
+// Memory-bound and short, so the median of a few repetitions keeps the ratio steady.
+BENCHMARK(BM_Crc32_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Crc32_Zlib)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_UnZip_Ours)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_UnZip_UnzipCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Compress_Ours)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -310,7 +311,7 @@ public:
     void PrintRatios() const
     {
         std::cout << "\nratios (baseline time / our time; above 1 means we are faster):\n";
-        Ratio("CRC-32 vs zlib crc32", "BM_Crc32_Zlib", "BM_Crc32_Ours", 3.0);
+        Ratio("CRC-32 vs zlib crc32", "BM_Crc32_Zlib/repeats:5", "BM_Crc32_Ours/repeats:5", 3.0);
         Ratio("UnZip vs unzip command", "BM_UnZip_UnzipCommand/iterations:3/real_time",
               "BM_UnZip_Ours/iterations:3/real_time", 1.0);
         Ratio("Compress vs compress2", "BM_Compress_Zlib/iterations:2", "BM_Compress_Ours/iterations:2",
@@ -321,8 +322,8 @@ public:
 private:
     void Ratio(const char* label, const std::string& baseline, const std::string& ours, double goal) const
     {
-        const auto b = times_.find(baseline);
-        const auto o = times_.find(ours);
+        const auto b = Find(baseline);
+        const auto o = Find(ours);
         if (b == times_.end() || o == times_.end() || o->second <= 0)
         {
             std::cout << "  " << label << ": not measured\n";
@@ -331,6 +332,13 @@ private:
         const double ratio = b->second / o->second;
         std::cout << "  " << label << ": " << ratio << "x (goal >= " << goal << "x) "
                   << (ratio >= goal ? "met" : "MISSED") << "\n";
+    }
+
+    // The median when the benchmark was repeated, else its single run.
+    [[nodiscard]] std::map<std::string, double>::const_iterator Find(const std::string& name) const
+    {
+        const auto median = times_.find(name + "_median");
+        return median != times_.end() ? median : times_.find(name);
     }
 
     std::map<std::string, double> times_;

@@ -16,7 +16,7 @@
 #include "core/FileStream.h"
 #include "core/Log.h"
 #include "core/MemoryStream.h"
-#include "core/RandomGenerator.h"
+#include "core/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 
@@ -77,32 +77,13 @@ void XorWith(std::span<std::uint8_t> bytes, std::uint8_t value)
     return content.ToArray();
 }
 
-[[nodiscard]] std::string TemporaryBeside(const std::string& path)
-{
-    std::vector<std::uint8_t> tag(4);
-    ByteHelper::WriteTo(tag, 0, RandomGenerator::RandUInt32());
-    return path + ".tmp-" + ByteHelper::ToHex(tag);
-}
-
 // Writes through a temporary file that is renamed over `path` once complete and on disk.
 template <typename Fill>
 void WriteReplacing(const std::string& path, Fill fill)
 {
-    const std::string temporary = TemporaryBeside(path);
-    try
-    {
-        FileStream stream(temporary, FileMode::CreateNew, FileAccess::Write);
-        fill(stream);
-        stream.Flush();
-        stream.Close();
-        fs::rename(temporary, path);
-    }
-    catch (...)
-    {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
-    }
+    ReplacingFile file(path);
+    fill(file.Stream());
+    file.Commit(ReplacingFile::Durability::Synced);
 }
 
 [[nodiscard]] std::span<const std::uint8_t> BytesOf(std::string_view text)
@@ -289,7 +270,7 @@ std::string EncryptHelper::AesEncrypt(std::string_view context, std::span<const 
     {
         ThrowOpenSsl("AES encryption failed");
     }
-    encrypted.resize(static_cast<std::size_t>(written + finished));
+    encrypted.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finished));
     return Base64::Encode(encrypted);
 }
 

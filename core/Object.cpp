@@ -1,8 +1,7 @@
 #include "core/Object.h"
 
-#include <typeinfo>
-
 #include "core/Attribute.h"
+#include "core/JsonHelper.h"
 #include "core/TypeRegistration.h"
 
 namespace Vyr
@@ -10,7 +9,7 @@ namespace Vyr
 
 std::string Object::ToString() const
 {
-    return typeid(*this).name();
+    return JsonHelper::ToJson(*this);
 }
 
 }  // namespace Vyr

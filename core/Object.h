@@ -17,7 +17,8 @@ public:
     Object& operator=(Object&&) = default;
     virtual ~Object() = default;
 
-    /// The object's text form.
+    /// The object's JSON text (relaxed extended JSON, "_t" first). Throws when the dynamic type
+    /// is not registered or holds what JSON cannot carry.
     [[nodiscard]] virtual std::string ToString() const;
 
 protected:

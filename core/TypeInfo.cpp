@@ -1,5 +1,7 @@
 #include "core/TypeInfo.h"
 
+#include <algorithm>
+
 #include "core/Exception.h"
 #include "core/Object.h"
 #include "core/TypeRegistry.h"
@@ -108,6 +110,98 @@ const FieldInfo* TypeInfo::FindDeclaredField(std::string_view name) const noexce
 {
     const auto found = fieldIndex_.find(name);
     return found == fieldIndex_.end() ? nullptr : &fields_[found->second];
+}
+
+const TypeInfo::FieldLayout& TypeInfo::Layout() const
+{
+    std::call_once(
+        layoutOnce_,
+        [this]
+        {
+            std::vector<const TypeInfo*> chain;
+            for (const auto* type = this; type != nullptr; type = type->Base())
+            {
+                chain.push_back(type);
+            }
+            auto layout = std::make_unique<FieldLayout>();
+            for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+            {
+                const int depth = static_cast<int>(std::distance(level, chain.rend())) - 1;
+                for (const auto& field : (*level)->fields_)
+                {
+                    const auto index = layout->entries.size();
+                    if (!layout->byName.emplace(field.Name(), index).second)
+                    {
+                        throw InvalidOperationException("The class " + fullName_ +
+                                                        " has more than one field named " +
+                                                        std::string(field.Name()));
+                    }
+                    if (field.Number() > 0 && !layout->byNumber.emplace(field.Number(), index).second)
+                    {
+                        throw InvalidOperationException("The class " + fullName_ +
+                                                        " has more than one field numbered " +
+                                                        std::to_string(field.Number()));
+                    }
+                    layout->entries.push_back({&field, depth});
+                }
+            }
+            constexpr int DenseLimit = 1024;
+            int largest = 0;
+            for (const auto& [number, index] : layout->byNumber)
+            {
+                largest = std::max(largest, number);
+            }
+            if (largest < DenseLimit)
+            {
+                layout->byNumberDense.assign(static_cast<std::size_t>(largest) + 1, -1);
+                for (const auto& [number, index] : layout->byNumber)
+                {
+                    layout->byNumberDense[static_cast<std::size_t>(number)] = static_cast<int>(index);
+                }
+            }
+            layout_ = std::move(layout);
+        });
+    return *layout_;
+}
+
+std::span<const TypeInfo::FieldEntry> TypeInfo::Fields() const
+{
+    return Layout().entries;
+}
+
+const TypeInfo::FieldEntry* TypeInfo::FindField(std::string_view name) const
+{
+    const auto& layout = Layout();
+    const auto found = layout.byName.find(name);
+    return found == layout.byName.end() ? nullptr : &layout.entries[found->second];
+}
+
+const TypeInfo::FieldEntry* TypeInfo::FindFieldByNumber(int number) const
+{
+    const auto& layout = Layout();
+    if (!layout.byNumberDense.empty() || layout.byNumber.empty())
+    {
+        if (number < 0 || static_cast<std::size_t>(number) >= layout.byNumberDense.size())
+        {
+            return nullptr;
+        }
+        const int index = layout.byNumberDense[static_cast<std::size_t>(number)];
+        return index < 0 ? nullptr : &layout.entries[static_cast<std::size_t>(index)];
+    }
+    const auto found = layout.byNumber.find(number);
+    return found == layout.byNumber.end() ? nullptr : &layout.entries[found->second];
+}
+
+void* TypeInfo::FieldAddress(void* self, const FieldEntry& entry) const noexcept
+{
+    const auto* type = this;
+    for (int step = 0; step < entry.depth; ++step)
+    {
+        self = type->ToBase(self);
+        // The layout was built by walking these bases, so they are resolved already.
+        type = type->base_.load(std::memory_order_acquire);
+    }
+    return entry.field->Access(self);
 }
 
 std::vector<const StaticMethodInfo*> TypeInfo::FindStaticMethods(std::string_view name) const

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -141,6 +142,27 @@ public:
     /// This type's own field of that name, or null.
     [[nodiscard]] const FieldInfo* FindDeclaredField(std::string_view name) const noexcept;
 
+    /// A field of this type or of a base, with how many base steps lead to its declaring type.
+    struct FieldEntry
+    {
+        const FieldInfo* field;
+        int depth;
+    };
+
+    /// Every field, those of the farthest base first, each class in registration order. Built on
+    /// first use; throws InvalidOperationException when two fields of the chain share a name or a
+    /// field number.
+    [[nodiscard]] std::span<const FieldEntry> Fields() const;
+    /// A field of the chain by name or by field number, or null.
+    [[nodiscard]] const FieldEntry* FindField(std::string_view name) const;
+    [[nodiscard]] const FieldEntry* FindFieldByNumber(int number) const;
+    /// The member `entry` names inside `self`, which points to this type.
+    [[nodiscard]] void* FieldAddress(void* self, const FieldEntry& entry) const noexcept;
+    [[nodiscard]] const void* FieldAddress(const void* self, const FieldEntry& entry) const noexcept
+    {
+        return FieldAddress(const_cast<void*>(self), entry);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    }
+
     [[nodiscard]] std::span<const StaticMethodInfo> StaticMethods() const noexcept { return staticMethods_; }
     /// Every static method of that name (overloads differ in arity).
     [[nodiscard]] std::vector<const StaticMethodInfo*> FindStaticMethods(std::string_view name) const;
@@ -162,6 +184,18 @@ private:
     std::vector<FieldInfo> fields_;
     std::unordered_map<std::string_view, std::size_t> fieldIndex_;
     std::vector<StaticMethodInfo> staticMethods_;
+
+    struct FieldLayout
+    {
+        std::vector<FieldEntry> entries;
+        std::unordered_map<std::string_view, std::size_t> byName;
+        std::unordered_map<int, std::size_t> byNumber;
+        /// Entry index by field number (-1: none) when the numbers are small, as they usually are.
+        std::vector<int> byNumberDense;
+    };
+    [[nodiscard]] const FieldLayout& Layout() const;
+    mutable std::once_flag layoutOnce_;
+    mutable std::unique_ptr<const FieldLayout> layout_;
 };
 
 }  // namespace Vyr

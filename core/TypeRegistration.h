@@ -13,6 +13,7 @@
 #include "core/StaticMethodInfo.h"
 #include "core/TypeInfo.h"
 #include "core/TypeRegistry.h"
+#include "core/ValueCodec.h"
 
 namespace Vyr
 {
@@ -24,12 +25,15 @@ namespace Vyr
 ///         type.Base<Vyr::Object>();
 ///         type.Attribute<EnableClassAttribute>();
 ///         type.StaticMethod<&Foo::Start>("Start");
+///         VYR_FIELD(Name, 1);          // type.Field<&Foo::Name>("Name", 1)
 ///     }
 template <typename T>
 class TypeBuilder
 {
 public:
     using Type = T;
+    /// The largest field number Protocol Buffers allows.
+    static constexpr int MaxFieldNumber = (1 << 29) - 1;
 
     explicit TypeBuilder(std::string fullName)
         : description_{.fullName = std::move(fullName), .type = typeid(T)}
@@ -84,6 +88,26 @@ public:
     {
         static_assert(std::is_base_of_v<::Vyr::Attribute, A>, "attributes derive from Vyr::Attribute");
         description_.attributes.push_back(std::make_unique<const A>(std::forward<Arguments>(arguments)...));
+        return *this;
+    }
+
+    /// Adds a serialized data member under its document `name`; `number` is its Protocol Buffers
+    /// field number (0 leaves it out of Protocol Buffers). Fields serialize in registration order,
+    /// after the base's.
+    template <auto Member>
+    TypeBuilder& Field(std::string name, int number = 0, FieldOptions options = FieldOptions::None)
+    {
+        static_assert(std::is_member_object_pointer_v<decltype(Member)>,
+                      "Field<&T::member> needs a data member");
+        using Value = std::remove_cvref_t<decltype(std::declval<T&>().*Member)>;
+        if (number < 0 || number > MaxFieldNumber)
+        {
+            throw ArgumentOutOfRangeException("field number " + std::to_string(number) + " of " + name);
+        }
+        description_.fields.emplace_back(
+            std::move(name), number, options,
+            [](void* object) noexcept -> void* { return &(static_cast<T*>(object)->*Member); },
+            FieldCodecOf<Value>());
         return *this;
     }
 
@@ -142,6 +166,11 @@ private:
     [[maybe_unused]] static const ::Vyr::TypeRegistrar<CppType> VYR_REGISTRY_CONCAT(vyrTypeRegistrar, id){ \
         ::Vyr::ModuleAssembly(), fullName, &VYR_REGISTRY_CONCAT(VyrDescribeType, id)};                     \
     static void VYR_REGISTRY_CONCAT(VyrDescribeType, id)([[maybe_unused]] ::Vyr::TypeBuilder<CppType> & type)
+
+/// Inside a VYR_REGISTER_TYPE body: the field `member` of the registered class, named as in C++.
+#define VYR_FIELD(member, ...)                                                                         \
+    type.template Field<&std::remove_reference_t<decltype(type)>::Type::member>(#member __VA_OPT__(, ) \
+                                                                                    __VA_ARGS__)
 
 /// Registers CppType under `fullName` in the module's assembly; the braces that follow describe
 /// it through `type` (a TypeBuilder). Put it in a source file beside the class; the module's

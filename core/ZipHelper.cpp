@@ -17,7 +17,7 @@
 #include "core/FileStream.h"
 #include "core/Log.h"
 #include "core/MemoryStream.h"
-#include "core/RandomGenerator.h"
+#include "core/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 
@@ -143,7 +143,7 @@ zip_int64_t StreamSourceCallback(void* state, void* data, zip_uint64_t length, z
         throw IOException(message);
     }
     zip_error_fini(&error);
-    source.release();  // the archive owns it now
+    (void)source.release();  // the archive owns it now
     ZipArchive owned(archive);
     if (!password.empty() && zip_set_default_password(archive, std::string(password).c_str()) != 0)
     {
@@ -195,60 +195,6 @@ zip_int64_t StreamSourceCallback(void* state, void* data, zip_uint64_t length, z
     }
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16U) & S_IFMT) == S_IFLNK;
 }
-
-// A file written under a temporary name beside its target and renamed over it on Commit, so a
-// failure half-way leaves the old file (or none), never a torn one.
-class ReplacingFile
-{
-public:
-    explicit ReplacingFile(std::string target)
-        : target_(std::move(target)),
-          temporary_(target_ + ".unzip-" + ByteHelper::ToHex(RandomBytes())),
-          stream_(std::make_unique<FileStream>(temporary_, FileMode::CreateNew))
-    {
-    }
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-    ReplacingFile(ReplacingFile&&) = delete;
-    ReplacingFile& operator=(ReplacingFile&&) = delete;
-
-    ~ReplacingFile()
-    {
-        if (stream_)
-        {
-            stream_.reset();
-            std::error_code ignored;
-            fs::remove(temporary_, ignored);
-        }
-    }
-
-    [[nodiscard]] FileStream& Stream() { return *stream_; }
-
-    void Commit()
-    {
-        stream_->Close();
-        stream_.reset();
-        std::error_code error;
-        fs::rename(temporary_, target_, error);
-        if (error)
-        {
-            fs::remove(temporary_, error);
-            throw IOException("Cannot write " + target_ + ": " + error.message());
-        }
-    }
-
-private:
-    [[nodiscard]] static std::vector<std::uint8_t> RandomBytes()
-    {
-        std::vector<std::uint8_t> bytes(4);
-        ByteHelper::WriteTo(bytes, 0, RandomGenerator::RandUInt32());
-        return bytes;
-    }
-
-    std::string target_;
-    std::string temporary_;
-    std::unique_ptr<FileStream> stream_;
-};
 
 class Extraction
 {
@@ -354,7 +300,7 @@ private:
                               "\": it holds less than its declared size");
         }
         entryWritten_ = 0;
-        file.Commit();
+        file.Commit(ReplacingFile::Durability::Fast);
     }
 
     zip_t* archive_;
@@ -383,13 +329,21 @@ private:
 bool ExtractFrom(ZipSource source, const std::string& zipedFolder, bool isCover, std::string_view password,
                  const ZipProgress& progress)
 {
+    fs::create_directories(zipedFolder);
+    const std::string folder = NormalisedFolder(zipedFolder);
+    const ZipArchive archive = OpenForReading(std::move(source), password);
+    Extraction(archive.get(), folder, isCover, progress).Run();
+    return true;
+}
+
+// Extraction often runs on a worker thread whose caller only sees the rethrown exception, so
+// the failure is logged where it happens.
+template <typename Extract>
+bool LoggingFailures(Extract extract)
+{
     try
     {
-        fs::create_directories(zipedFolder);
-        const std::string folder = NormalisedFolder(zipedFolder);
-        const ZipArchive archive = OpenForReading(std::move(source), password);
-        Extraction(archive.get(), folder, isCover, progress).Run();
-        return true;
+        return extract();
     }
     catch (...)
     {
@@ -398,13 +352,47 @@ bool ExtractFrom(ZipSource source, const std::string& zipedFolder, bool isCover,
     }
 }
 
-[[nodiscard]] ZipSource CheckedSource(zip_source_t* source, zip_error_t* error)
+// Calls `create` with a libzip error record and owns the source it returns.
+template <typename Create>
+[[nodiscard]] ZipSource NewSource(Create create)
 {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = create(&error);
     if (source == nullptr)
     {
-        ThrowZipError("Cannot open the zip source", error);
+        const std::string message = std::string("Cannot open the zip source: ") + zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw IOException(message);
     }
+    zip_error_fini(&error);
     return ZipSource(source);
+}
+
+// Reads the caller's bytes in place: they outlive the extraction, so no copy is needed.
+bool ExtractBytes(std::span<const std::uint8_t> bytes, const std::string& zipedFolder, bool isCover,
+                  std::string_view password, const ZipProgress& progress)
+{
+    ZipSource source = NewSource([&](zip_error_t* error)
+                                 { return zip_source_buffer_create(bytes.data(), bytes.size(), 0, error); });
+    return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
+}
+
+bool ExtractSplit(const std::string& fileToUnZip, const std::string& zipedFolder, std::string_view password,
+                  const ZipProgress& progress)
+{
+    MemoryStream joined;
+    for (int part = 0; part < MaxSplitParts; ++part)
+    {
+        const std::string path = fileToUnZip + std::to_string(part);
+        if (!fs::is_regular_file(path))
+        {
+            break;
+        }
+        FileStream stream(path, FileMode::Open, FileAccess::Read);
+        stream.CopyTo(joined);
+    }
+    return ExtractBytes(joined.Bytes(), zipedFolder, true, password, progress);
 }
 
 [[nodiscard]] int EncryptionMethod()
@@ -422,7 +410,7 @@ void AddEntry(zip_t* archive, const std::string& name, ZipSource source, std::st
     {
         ThrowZipError("Cannot add \"" + name + "\" to the archive", zip_get_error(archive));
     }
-    source.release();  // the archive owns it now
+    (void)source.release();  // the archive owns it now
     const auto entry = static_cast<zip_uint64_t>(index);
     if (zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, ArchiveCompressionLevel) != 0 ||
         zip_file_set_mtime(archive, entry, std::time(nullptr), 0) != 0 ||
@@ -447,10 +435,8 @@ void AddTree(zip_t* archive, const fs::path& folder, const std::string& prefix, 
     std::sort(folders.begin(), folders.end());
     for (const fs::path& file : files)
     {
-        zip_error_t error;
-        zip_error_init(&error);
-        ZipSource source = CheckedSource(zip_source_file_create(file.c_str(), 0, -1, &error), &error);
-        zip_error_fini(&error);
+        ZipSource source =
+            NewSource([&](zip_error_t* error) { return zip_source_file_create(file.c_str(), 0, -1, error); });
         AddEntry(archive, prefix + file.filename().string(), std::move(source), password);
     }
     for (const fs::path& sub : folders)
@@ -465,7 +451,7 @@ void CloseArchive(ZipArchive archive)
     {
         ThrowZipError("Cannot write the archive", zip_get_error(archive.get()));
     }
-    archive.release();  // zip_close freed it
+    (void)archive.release();  // zip_close freed it
 }
 
 [[nodiscard]] ZipArchive CreateArchiveFile(const std::string& path)
@@ -560,34 +546,33 @@ bool ZipHelper::UnZip(const std::string& fileToUnZip, const std::string& zipedFo
     {
         return false;
     }
-    zip_error_t error;
-    zip_error_init(&error);
-    ZipSource source = CheckedSource(zip_source_file_create(fileToUnZip.c_str(), 0, -1, &error), &error);
-    zip_error_fini(&error);
-    return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
+    return LoggingFailures(
+        [&]
+        {
+            ZipSource source =
+                NewSource([&](zip_error_t* error)
+                          { return zip_source_file_create(fileToUnZip.c_str(), 0, -1, error); });
+            return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
+        });
 }
 
 bool ZipHelper::UnZip(std::span<const std::uint8_t> filedata, const std::string& zipedFolder, bool isCover,
                       std::string_view password, const ZipProgress& progress)
 {
-    // Read in place: the caller's bytes outlive the extraction, so no copy is needed.
-    zip_error_t error;
-    zip_error_init(&error);
-    ZipSource source =
-        CheckedSource(zip_source_buffer_create(filedata.data(), filedata.size(), 0, &error), &error);
-    zip_error_fini(&error);
-    return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
+    return LoggingFailures([&] { return ExtractBytes(filedata, zipedFolder, isCover, password, progress); });
 }
 
 bool ZipHelper::UnZip(Stream& mStream, const std::string& zipedFolder, bool isCover,
                       std::string_view password, const ZipProgress& progress)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    ZipSource source =
-        CheckedSource(zip_source_function_create(StreamSourceCallback, &mStream, &error), &error);
-    zip_error_fini(&error);
-    return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
+    return LoggingFailures(
+        [&]
+        {
+            ZipSource source =
+                NewSource([&](zip_error_t* error)
+                          { return zip_source_function_create(StreamSourceCallback, &mStream, error); });
+            return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
+        });
 }
 
 bool ZipHelper::UnZipSplit(const std::string& fileToUnZip, const std::string& zipedFolder,
@@ -597,18 +582,7 @@ bool ZipHelper::UnZipSplit(const std::string& fileToUnZip, const std::string& zi
     {
         return false;
     }
-    MemoryStream joined;
-    for (int part = 0; part < MaxSplitParts; ++part)
-    {
-        const std::string path = fileToUnZip + std::to_string(part);
-        if (!fs::is_regular_file(path))
-        {
-            break;
-        }
-        FileStream stream(path, FileMode::Open, FileAccess::Read);
-        stream.CopyTo(joined);
-    }
-    return UnZip(joined.Bytes(), zipedFolder, true, password, progress);
+    return LoggingFailures([&] { return ExtractSplit(fileToUnZip, zipedFolder, password, progress); });
 }
 
 bool ZipHelper::ZipFile(const std::string& fileToZip, const std::string& zipedFile, std::string_view password)
@@ -624,11 +598,9 @@ bool ZipHelper::ZipFile(const std::string& fileToZip, const std::string& zipedFi
         stream.CopyTo(content);
     }
     ZipArchive archive = CreateArchiveFile(zipedFile);
-    zip_error_t error;
-    zip_error_init(&error);
-    ZipSource source = CheckedSource(
-        zip_source_buffer_create(content.Bytes().data(), content.Bytes().size(), 0, &error), &error);
-    zip_error_fini(&error);
+    ZipSource source = NewSource(
+        [&](zip_error_t* error)
+        { return zip_source_buffer_create(content.Bytes().data(), content.Bytes().size(), 0, error); });
     AddEntry(archive.get(), fs::path(fileToZip).filename().string(), std::move(source), password);
     CloseArchive(std::move(archive));
     return true;
@@ -655,15 +627,18 @@ Stream* ZipHelper::ZipDirectoryToZipStream(const std::string& folderToZip, Strea
         return nullptr;
     }
     // libzip writes into a growable buffer source, which we keep past the close and then copy out.
+    const ZipSource buffer =
+        NewSource([](zip_error_t* error) { return zip_source_buffer_create(nullptr, 0, 0, error); });
+    zip_source_keep(buffer.get());
     zip_error_t error;
     zip_error_init(&error);
-    const ZipSource buffer = CheckedSource(zip_source_buffer_create(nullptr, 0, 0, &error), &error);
-    zip_source_keep(buffer.get());
     zip_t* raw = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
     if (raw == nullptr)
     {
         zip_source_free(buffer.get());  // drop the reference zip_open_from_source did not take
-        ThrowZipError("Cannot create the archive", &error);
+        const std::string message = std::string("Cannot create the archive: ") + zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw IOException(message);
     }
     zip_error_fini(&error);
     ZipArchive archive(raw);

@@ -68,15 +68,16 @@ VyrTaskT<CoroutineLock> CoroutineLockComponent::Wait(std::int32_t coroutineLockT
         co_return CoroutineLock::Create(coroutineLockType, key, 1);
     }
 
+    // Checked before the request joins the queue, which must hold only requests someone awaits.
+    TimerComponent* timers = time > 0 ? TimerComponent::Instance() : nullptr;
+    if (time > 0 && timers == nullptr)
+    {
+        throw InvalidOperationException("coroutine lock time-out needs the timer component");
+    }
     const std::shared_ptr<WaitCoroutineLock> request = WaitCoroutineLock::Create();
     queue->Add(request);
-    if (time > 0)
+    if (timers != nullptr)
     {
-        TimerComponent* timers = TimerComponent::Instance();
-        if (timers == nullptr)
-        {
-            throw InvalidOperationException("coroutine lock time-out needs the timer component");
-        }
         request->TimerId = timers->NewOnceTimer(TimeHelper::ClientFrameTime() + time,
                                                 TimerCoreInvokeType::CoroutineTimeout, request);
     }

@@ -41,8 +41,16 @@ std::int64_t TimerComponent::GetNow()
 std::int64_t TimerComponent::AddTimer(std::unique_ptr<TimerAction> timer)
 {
     TimerAction& added = *timer;
-    timeId.Push(added, added.DueTime());
-    timerActions.insert_or_assign(added.Id, std::move(timer));
+    const auto entry = timerActions.emplace(added.Id, std::move(timer)).first;
+    try
+    {
+        timeId.Push(added, added.DueTime());
+    }
+    catch (...)
+    {
+        timerActions.erase(entry);  // a timer is live only when it can come due
+        throw;
+    }
     return added.Id;
 }
 
@@ -128,7 +136,7 @@ void TimerComponent::Run(std::unique_ptr<TimerAction> timer)
         }
         case TimerClass::OnceWaitTimer:
         {
-            const VyrTask tcs = std::any_cast<VyrTask>(std::move(timer->Object));
+            const auto tcs = std::any_cast<const VyrTask&>(timer->Object);
             TimerAction::Recycle(std::move(timer));
             tcs.SetResult();  // the awaiter resumes here, inside this update
             break;
@@ -164,7 +172,7 @@ VyrTask TimerComponent::WaitAsync(std::int64_t time, VyrCancellationToken* cance
     auto cancelAction = [this, timerId, tcs]
     {
         // A copy on the stack: completing the task finishes this frame, and with it this callback.
-        const VyrTask task = tcs;
+        const VyrTask task = tcs;  // NOLINT(performance-unnecessary-copy-initialization)
         if (RemoveTimer(timerId))
         {
             task.SetResult();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <exception>
-#include <memory>
 #include <utility>
 
 #include "tasks/FrameAllocator.h"
@@ -15,19 +14,58 @@ namespace Vyr
 /// `WaitAsync` returns once the count has reached 0. The count only goes down, possibly below 0
 /// (`WaitAny` leaves the other sub-tasks running).
 ///
-/// Sub-coroutines may outlive the waiter, so the blocker is shared: make it with `Create`, which
-/// takes its memory from the frame allocator. Start every sub-coroutine before `WaitAsync`.
-/// When sub-coroutines are abandoned (their tasks' owners closed) so that the ones left can no
-/// longer bring the count to 0, the wait is abandoned too, which destroys its waiter.
-class CoroutineBlocker : public std::enable_shared_from_this<CoroutineBlocker>
+/// Sub-coroutines may outlive the waiter, so the blocker is shared: `Create` makes it, in memory
+/// from the frame allocator, and each sub-coroutine holds a counted `Handle` to it (not atomic:
+/// main thread only). Start every sub-coroutine before `WaitAsync`. When sub-coroutines are
+/// abandoned (their tasks' owners closed) so that the ones left can no longer bring the count
+/// to 0, the wait is abandoned too, which destroys its waiter.
+class CoroutineBlocker
 {
 public:
-    explicit CoroutineBlocker(int count) noexcept : count_(count) {}
-
-    [[nodiscard]] static std::shared_ptr<CoroutineBlocker> Create(int count)
+    /// A counted reference to a blocker; the last one frees it.
+    class Handle
     {
-        return std::allocate_shared<CoroutineBlocker>(StdFrameAllocator<CoroutineBlocker>{}, count);
+    public:
+        Handle() noexcept = default;
+        explicit Handle(CoroutineBlocker* blocker) noexcept : blocker_(blocker)
+        {
+            if (blocker_ != nullptr)
+            {
+                ++blocker_->references_;
+            }
+        }
+        Handle(const Handle& other) noexcept : Handle(other.blocker_) {}
+        Handle(Handle&& other) noexcept : blocker_(std::exchange(other.blocker_, nullptr)) {}
+        Handle& operator=(Handle other) noexcept
+        {
+            std::swap(blocker_, other.blocker_);
+            return *this;
+        }
+        ~Handle()
+        {
+            if (blocker_ != nullptr && --blocker_->references_ == 0)
+            {
+                Destroy(blocker_);
+            }
+        }
+
+        [[nodiscard]] CoroutineBlocker* operator->() const noexcept { return blocker_; }
+        [[nodiscard]] CoroutineBlocker& operator*() const noexcept { return *blocker_; }
+
+    private:
+        CoroutineBlocker* blocker_ = nullptr;
+    };
+
+    [[nodiscard]] static Handle Create(int count)
+    {
+        return Handle(::new (FrameAllocator::Allocate(sizeof(CoroutineBlocker))) CoroutineBlocker(count));
     }
+
+    CoroutineBlocker(const CoroutineBlocker&) = delete;
+    CoroutineBlocker& operator=(const CoroutineBlocker&) = delete;
+    CoroutineBlocker(CoroutineBlocker&&) = delete;
+    CoroutineBlocker& operator=(CoroutineBlocker&&) = delete;
+    ~CoroutineBlocker() = default;
 
     /// Awaits `task` (reading its result, which returns it to its pool), then counts down,
     /// which may resume the waiter inside this step. A fault of `task` then faults this
@@ -80,7 +118,7 @@ private:
     VyrTask RunSub(Task task)
     {
         // The frame keeps the blocker alive: the waiter may be long gone when this finishes.
-        const std::shared_ptr<CoroutineBlocker> self = shared_from_this();
+        const Handle self(this);
         SubRun run(*self);
         std::exception_ptr fault;
         try
@@ -98,9 +136,18 @@ private:
         }
     }
 
+    explicit CoroutineBlocker(int count) noexcept : count_(count) {}
+
+    static void Destroy(CoroutineBlocker* blocker) noexcept
+    {
+        blocker->~CoroutineBlocker();
+        FrameAllocator::Deallocate(blocker, sizeof(CoroutineBlocker));
+    }
+
     void CountDown();
     void AbandonIfUnreachable() noexcept;
 
+    int references_ = 0;
     int count_;
     int running_ = 0;
     VyrTask tcs_;

@@ -16,11 +16,11 @@ template <typename Result>
 class DetachedPromise : public FrameAllocated
 {
 public:
-    [[nodiscard]] static Result get_return_object() noexcept { return {}; }
-    [[nodiscard]] static std::suspend_never initial_suspend() noexcept { return {}; }
-    [[nodiscard]] static std::suspend_never final_suspend() noexcept { return {}; }
-    static void return_void() noexcept {}
-    static void unhandled_exception() noexcept { ReportUnobserved(std::current_exception()); }
+    [[nodiscard]] Result get_return_object() const noexcept { return {}; }
+    [[nodiscard]] std::suspend_never initial_suspend() const noexcept { return {}; }
+    [[nodiscard]] std::suspend_never final_suspend() const noexcept { return {}; }
+    void return_void() const noexcept {}
+    void unhandled_exception() const noexcept { ReportUnobserved(std::current_exception()); }
 };
 
 }  // namespace Vyr::Detail

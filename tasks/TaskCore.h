@@ -59,7 +59,7 @@ public:
             return;
         }
         // Nobody can complete this task any more: whoever waits on it is abandoned.
-        std::exchange(continuation_, {}).Discard();
+        continuation_.Take().Discard();
         delete this;  // NOLINT(cppcoreguidelines-owning-memory)
     }
 
@@ -94,8 +94,9 @@ public:
 
     /// Registers the continuation; on a completed task it runs at once instead. There is one
     /// slot: a second registration replaces the first, which will then never run (an awaiting
-    /// coroutine replaced this way is destroyed, as if abandoned).
-    void OnCompleted(TaskContinuation continuation)
+    /// coroutine replaced this way is destroyed, as if abandoned). On an abandoned task the
+    /// continuation is discarded at once.
+    void OnCompleted(const TaskContinuation& continuation)
     {
         if (IsCompleted())
         {
@@ -105,16 +106,36 @@ public:
             }
             return;
         }
-        std::exchange(continuation_, continuation).Discard();
+        if (abandoned_)
+        {
+            continuation.Discard();
+            return;
+        }
+        const TaskContinuation replaced = continuation_.Take();
+        continuation_ = continuation;
+        replaced.Discard();
+    }
+
+    /// The await path: the task is pending, so the coroutine is stored.
+    void AwaitedBy(std::coroutine_handle<> awaiting) noexcept
+    {
+        if (continuation_ || abandoned_) [[unlikely]]
+        {
+            OnCompleted(TaskContinuation(awaiting));
+            return;
+        }
+        continuation_.SetCoroutine(awaiting);
     }
 
     /// Gives up a pending task that will never be completed: its continuation is discarded (see
-    /// `TaskContinuation::Discard`). The task stays pending and is freed with its last handle.
+    /// `TaskContinuation::Discard`), and so is any continuation registered later. The task stays
+    /// pending and is freed with its last handle.
     void Abandon() noexcept
     {
         if (!IsCompleted())
         {
-            std::exchange(continuation_, {}).Discard();
+            abandoned_ = true;
+            continuation_.Take().Discard();
         }
     }
 
@@ -182,10 +203,9 @@ private:
     void Complete(AwaiterStatus state)
     {
         state_ = state;
-        const TaskContinuation next = std::exchange(continuation_, {});
-        if (next)
+        if (continuation_)
         {
-            next.Run();
+            continuation_.RunAndClear();
         }
     }
 
@@ -195,9 +215,13 @@ private:
         {
             return;
         }
+        // A completed task holds no continuation: completing took it out.
+        if (state_ == AwaiterStatus::Faulted)
+        {
+            exception_ = nullptr;
+        }
         state_ = AwaiterStatus::Pending;
-        exception_ = nullptr;
-        continuation_ = {};
+        abandoned_ = false;
         if constexpr (!std::is_void_v<T>)
         {
             value_.reset();
@@ -213,6 +237,8 @@ private:
     std::uint32_t references_ = 1;
     AwaiterStatus state_ = AwaiterStatus::Pending;
     bool fromPool_;
+    // Set by an owner that will never complete the task; cleared only if it completes after all.
+    bool abandoned_ = false;
     [[no_unique_address]] Stored value_{};
     std::exception_ptr exception_;
     TaskContinuation continuation_;

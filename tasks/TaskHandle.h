@@ -27,7 +27,8 @@ public:
     {
         if (core_ != nullptr)
         {
-            core_->AddRef();
+            // The analyzer does not follow the reference count.
+            core_->AddRef();  // NOLINT(clang-analyzer-cplusplus.NewDelete)
         }
     }
     TaskHandle(TaskHandle&& other) noexcept : core_(std::exchange(other.core_, nullptr)) {}
@@ -85,9 +86,8 @@ public:
     /// waiting on it is destroyed instead of resumed. Destroying that frame abandons the task
     /// of its own coroutine, which destroys the frame waiting on that one, and so on up the
     /// chain, so nothing that can no longer run is left behind. A fire-and-forget start waiting
-    /// on it is dropped. The task stays pending; a completed task is left alone.
-    ///
-    /// Only the continuation registered now is reached: abandon tasks that are being awaited.
+    /// on it is dropped. The task stays pending; a completed task is left alone. The mark
+    /// stays: whoever awaits the task later is destroyed at its await.
     void Abandon() const noexcept
     {
         if (core_ != nullptr)
@@ -118,7 +118,7 @@ protected:
         {
             throw NullReferenceException("Object reference not set to an instance of an object.");
         }
-        return *core_;
+        return *core_;  // NOLINT(clang-analyzer-cplusplus.NewDelete): see the copy constructor
     }
 
     /// Runs the task fire-and-forget: its result is read when it completes (at once when it

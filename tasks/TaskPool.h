@@ -43,7 +43,7 @@ public:
         }
         Core* core = slots_[head_];
         slots_[head_] = nullptr;
-        head_ = (head_ + 1) % Capacity;
+        head_ = (head_ + 1) & IndexMask;
         --count_;
         return core;
     }
@@ -56,13 +56,16 @@ public:
             return false;
         }
         core->AddRef();
-        slots_[(head_ + count_) % Capacity] = core;
+        slots_[(head_ + count_) & IndexMask] = core;
         ++count_;
         return true;
     }
 
 private:
-    static constexpr std::size_t Capacity = MaxIdle + 1;
+    // A power of two above the bound, so that the ring wraps with a mask.
+    static constexpr std::size_t Capacity = 1024;
+    static constexpr std::size_t IndexMask = Capacity - 1;
+    static_assert(Capacity > MaxIdle && (Capacity & IndexMask) == 0);
     static TaskPool instance;
 
     std::array<Core*, Capacity> slots_{};

@@ -30,8 +30,8 @@ public:
     ~TaskPromise() { task_.Abandon(); }
 
     [[nodiscard]] Task get_return_object() const noexcept { return task_; }
-    [[nodiscard]] static std::suspend_never initial_suspend() noexcept { return {}; }
-    [[nodiscard]] static std::suspend_never final_suspend() noexcept { return {}; }
+    [[nodiscard]] std::suspend_never initial_suspend() const noexcept { return {}; }
+    [[nodiscard]] std::suspend_never final_suspend() const noexcept { return {}; }
 
     void unhandled_exception() noexcept
     {

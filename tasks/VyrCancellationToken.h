@@ -51,7 +51,12 @@ private:
 /// The set is a small vector that keeps its capacity while the token is reused, so adding and
 /// removing allocate only when the token holds more callbacks than ever before. A token must
 /// outlive the callbacks registered on it (`CancellationRegistration` makes that a scope).
-/// Main thread only.
+/// Main thread only. A waiting operation typically reads:
+///
+///     VyrTask tcs = VyrTask::Create(true);
+///     auto onCancel = [&] { if (Stop(id)) tcs.SetResult(); };
+///     const CancellationRegistration registration(token, CancellationCallback::Of(onCancel));
+///     co_await tcs;
 class VyrCancellationToken
 {
 public:

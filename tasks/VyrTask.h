@@ -19,7 +19,14 @@ class VyrAsyncTaskMethodBuilder;
 /// completing call. A coroutine returning `VyrTask` runs its body at once, inside the call, up to
 /// its first await of something not yet complete. Tasks are taken from a pool and go back to it
 /// as soon as their result has been read, so a task is awaited once: a handle kept after its
-/// await may already name another operation's task. Main thread only.
+/// await may already name another operation's task.
+///
+/// An owner that closes without completing the tasks it holds (timers, coroutine locks, the
+/// frame loop) calls `Abandon()` on them: the coroutines waiting on them are destroyed, and
+/// through their own tasks whoever waits on those, so no frame that can never resume is left.
+/// When the last handle to a pending task goes away, its waiter is destroyed the same way.
+///
+/// Main thread only: nothing is locked.
 class [[nodiscard]] VyrTask : public Detail::TaskHandle<void>
 {
 public:

@@ -27,7 +27,7 @@ struct VyrTaskCompleted
     {
     }
 
-    [[nodiscard]] static constexpr bool await_ready() noexcept { return true; }
+    [[nodiscard]] constexpr bool await_ready() const noexcept { return true; }
     void await_suspend(std::coroutine_handle<> /*awaiting*/) const noexcept {}
     void await_resume() const noexcept {}
 };

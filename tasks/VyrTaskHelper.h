@@ -71,7 +71,7 @@ private:
             done.SetResult();
             return done;
         }
-        const std::shared_ptr<CoroutineBlocker> blocker = CoroutineBlocker::Create(static_cast<int>(count));
+        const CoroutineBlocker::Handle blocker = CoroutineBlocker::Create(static_cast<int>(count));
         for (const Task& task : tasks)
         {
             blocker->RunSubCoroutineAsync(task).Coroutine();

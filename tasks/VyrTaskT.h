@@ -45,7 +45,7 @@ public:
     void SetResult(T result) const { this->Get().SetResult(std::move(result)); }
 
     /// Ends an await and returns the value; see `VyrTask::GetResult`. An unpooled task gives a
-    /// copy of its value to every reader.
+    /// copy of its value to every reader (a move-only value is moved out to the first).
     [[nodiscard]] T GetResult() const { return this->Get().GetResult(PendingResultMessage); }
 
     /// Runs the task fire-and-forget; its value is discarded, a fault goes to the hook.

@@ -274,11 +274,13 @@ void WebRequest::Abort()
     {
         return;
     }
-    Detail::WebNetwork::Instance().Abort(transfer_);
-    transfer_->Done = true;
-    transfer_->Outcome.Result = WebRequestResult::ConnectionError;
-    transfer_->Outcome.Error = "Request aborted";
-    transfer_->PublishedBytes = transfer_->ReceivedBytes.load();
+    Detail::WebNetwork::Instance().AbortWith(transfer_, "Request aborted");
+}
+
+void WebRequest::SetIdleTimeout(std::chrono::milliseconds timeout)
+{
+    RequireNotSent(*transfer_);
+    transfer_->IdleTimeout = timeout;
 }
 
 bool WebRequest::IsDone() const

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "core/Exception.h"
+#include "runtime/Clock.h"
 
 namespace Vyr::Engine::Detail
 {
@@ -279,6 +280,15 @@ void WebNetwork::Abort(const std::shared_ptr<WebTransfer>& transfer)
     released.wait();
 }
 
+void WebNetwork::AbortWith(const std::shared_ptr<WebTransfer>& transfer, std::string error)
+{
+    Abort(transfer);
+    transfer->Done = true;
+    transfer->Outcome.Result = WebRequestResult::ConnectionError;
+    transfer->Outcome.Error = std::move(error);
+    transfer->PublishedBytes = transfer->ReceivedBytes.load();
+}
+
 void WebNetwork::FinishEarly(std::shared_ptr<WebTransfer> transfer, WebOutcome outcome)
 {
     active_.push_back(transfer);
@@ -303,20 +313,40 @@ void WebNetwork::Pump()
         const std::lock_guard lock(mutex_);
         finished.swap(finished_);
     }
-    for (const auto& transfer : active_)
-    {
-        if (!transfer->Done)
-        {
-            transfer->PublishedBytes = transfer->ReceivedBytes.load(std::memory_order_relaxed);
-            transfer->PublishedExpected = transfer->ExpectedBytes.load(std::memory_order_relaxed);
-        }
-    }
     for (auto& [transfer, outcome] : finished)
     {
         if (!transfer->Done)  // an aborted transfer has its outcome already
         {
             transfer->Done = true;
             transfer->Outcome = std::move(outcome);
+            transfer->PublishedBytes = transfer->ReceivedBytes.load(std::memory_order_relaxed);
+            transfer->PublishedExpected = transfer->ExpectedBytes.load(std::memory_order_relaxed);
+        }
+    }
+    // The pump runs once the frame time is taken, so the idle clock is the frame clock.
+    const auto now = Clock::Current().UtcNow();
+    for (const auto& transfer : active_)
+    {
+        if (transfer->Done)
+        {
+            continue;
+        }
+        const std::uint64_t bytes = transfer->ReceivedBytes.load(std::memory_order_relaxed);
+        const bool moved = bytes != transfer->PublishedBytes;
+        transfer->PublishedBytes = bytes;
+        transfer->PublishedExpected = transfer->ExpectedBytes.load(std::memory_order_relaxed);
+        if (transfer->IdleTimeout.count() <= 0)
+        {
+            continue;
+        }
+        if (moved || !transfer->LastProgressTime)
+        {
+            transfer->LastProgressTime = now;
+        }
+        else if (now - *transfer->LastProgressTime > transfer->IdleTimeout)
+        {
+            AbortWith(transfer, "Request timeout: no data for " +
+                                    std::to_string(transfer->IdleTimeout.count()) + " ms");
         }
     }
     // Completions may send new requests, which join active_ while we walk a copy.

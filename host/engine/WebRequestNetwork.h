@@ -39,6 +39,7 @@ struct WebTransfer
     std::string Url;
     std::string Method;
     int TimeoutSeconds = 0;
+    std::chrono::milliseconds IdleTimeout{0};
     HeaderList RequestHeaders;
     std::unique_ptr<UploadHandlerRaw> Upload;
     std::unique_ptr<DownloadHandler> Download;
@@ -54,6 +55,7 @@ struct WebTransfer
     WebOutcome Outcome;
     std::uint64_t PublishedBytes = 0;
     std::uint64_t PublishedExpected = 0;
+    std::optional<std::chrono::system_clock::time_point> LastProgressTime;
     std::vector<std::function<void()>> Completions;
 };
 
@@ -73,6 +75,8 @@ public:
     void Start(std::shared_ptr<WebTransfer> transfer);
     /// Returns once the network thread has let go of the transfer's handlers.
     void Abort(const std::shared_ptr<WebTransfer>& transfer);
+    /// Main thread: `Abort`, then the transfer is done with `error` as a connection error.
+    void AbortWith(const std::shared_ptr<WebTransfer>& transfer, std::string error);
     /// A transfer that ended before it reached the network (an unusable address).
     void FinishEarly(std::shared_ptr<WebTransfer> transfer, WebOutcome outcome);
     void Pump();

@@ -90,7 +90,7 @@ TEST(RandomGeneratorTest, BreakRankIsUnbiased)
     ASSERT_EQ(counts.size(), 6U);
     for (const auto& [order, count] : counts)
     {
-        EXPECT_NEAR(count, Rounds / 6, Rounds / 6 / 10);
+        EXPECT_NEAR(count, Rounds / 6.0, Rounds / 60.0);
     }
     std::vector<int> single{7};
     RandomGenerator::BreakRank(single);
@@ -102,6 +102,7 @@ TEST(RandomGeneratorThreadTest, ThreadsDrawIndependently)
     constexpr int Draws = 1000;
     std::vector<std::vector<std::uint32_t>> sequences(4);
     std::vector<std::thread> threads;
+    threads.reserve(sequences.size());
     for (auto& sequence : sequences)
     {
         threads.emplace_back(

@@ -2,15 +2,21 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "core/Crc32.h"
 #include "core/FileStream.h"
+#include "core/Logger.h"
 #include "core/MemoryStream.h"
 #include "core/RandomGenerator.h"
 #include "core/ZipHelper.h"
 #include "tests/support/RawZipWriter.h"
+#include "tests/support/RecordingLog.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -332,6 +338,60 @@ TEST_F(ZipFixture, DamagedArchivesThrow)
     corrupt[60] ^= 0xFF;  // inside the deflate data
     EXPECT_THROW(ZipHelper::UnZip(corrupt, Path("corrupt"), true), IOException);
     EXPECT_FALSE(fs::exists(Path("corrupt/f")));
+}
+
+TEST_F(ZipFixture, FailuresAreLoggedAndThrownAgain)
+{
+    Logger logger;
+    logger.Register();
+    const auto sink = std::make_shared<Testing::RecordingLog>();
+    logger.SetILog(sink);
+    EXPECT_THROW(ZipHelper::UnZip(BuildRawZip({{.Name = "../x", .Data = Bytes("x")}}), Path("out"), true),
+                 IOException);
+    const auto entries = sink->Entries();
+    logger.Destroy();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].Operation, "Error");
+    EXPECT_NE(entries[0].Text.find("Refusing zip entry \"../x\""), std::string::npos) << entries[0].Text;
+}
+
+TEST(ZipHelperThreadTest, WorkersExtractSideBySide)
+{
+    // libzip turns entry times into local time with mktime. With TZ unset, glibc re-reads and
+    // re-copies the zone name on every call under a lock of its own that ThreadSanitizer cannot
+    // see; fixing the zone once before the workers start keeps that false report away.
+    setenv("TZ", "UTC", 0);
+    tzset();
+    TempFolder folder;
+    std::vector<std::vector<std::uint8_t>> archives;
+    for (int i = 0; i < 3; ++i)
+    {
+        archives.push_back(
+            BuildRawZip({{.Name = "f" + std::to_string(i), .Data = Noise(30000), .Deflate = true},
+                         {.Name = "dir/g", .Data = Bytes("g")}}));
+    }
+    std::array<std::atomic<std::int64_t>, 3> written{};
+    std::vector<std::thread> workers;
+    workers.reserve(archives.size());
+    for (std::size_t i = 0; i < archives.size(); ++i)
+    {
+        workers.emplace_back(
+            [&, i]
+            {
+                ZipHelper::UnZip(archives[i], folder / ("out" + std::to_string(i)), true, {},
+                                 [&written, i](std::int64_t uncompressed, std::int64_t)
+                                 { written[i] = uncompressed; });
+            });
+    }
+    for (std::thread& worker : workers)
+    {
+        worker.join();
+    }
+    for (std::size_t i = 0; i < archives.size(); ++i)
+    {
+        EXPECT_EQ(written[i].load(), 30001);
+        EXPECT_EQ(Tree(folder.Path() / ("out" + std::to_string(i))).size(), 2U);
+    }
 }
 
 }  // namespace

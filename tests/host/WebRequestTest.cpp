@@ -226,6 +226,27 @@ TEST_F(WebRequestThreadTest, CompletionsRunInTheFramesOfEachEngine)
     }
 }
 
+TEST_F(WebRequestThreadTest, IdleTimeoutCountsFrameTimeWithoutNewBytes)
+{
+    server_.Serve("/stall", {.Body = Pattern(1000), .StallAfter = 10});
+    ManualClockDriver driver;
+    auto request = WebRequest::Get(server_.Url("stall"));
+    request->SetIdleTimeout(std::chrono::seconds(30));
+    request->SendWebRequest();
+    for (int frame = 0; frame < 400 && request->DownloadedBytes() < 10; ++frame)
+    {
+        WebRequest::WaitForNetwork(std::chrono::milliseconds(50));
+        driver.StepFrame();  // frame time stands still: no idle time passes
+    }
+    ASSERT_EQ(request->DownloadedBytes(), 10U);
+    driver.StepFrames(1, std::chrono::seconds(30));
+    EXPECT_FALSE(request->IsDone());
+    driver.StepFrames(1, std::chrono::milliseconds(1));
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->Error(), "Request timeout: no data for 30000 ms");
+}
+
 TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
 {
     server_.Serve("/stall", {.Body = Pattern(1000), .StallAfter = 10});

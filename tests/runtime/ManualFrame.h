@@ -11,6 +11,7 @@
 #include "core/ObjectPool.h"
 #include "runtime/Clock.h"
 #include "runtime/CoroutineLockComponent.h"
+#include "runtime/Game.h"
 #include "runtime/TimeHelper.h"
 #include "runtime/TimeInfo.h"
 #include "runtime/TimerComponent.h"
@@ -19,40 +20,25 @@
 namespace Vyr::Testing
 {
 
-/// The services that timers, locks and progress tweens run on, registered as the entry registers
-/// them, on a manual clock. `Step` runs one frame's update pass; nothing sleeps.
+/// The services that timers, locks and progress tweens run on, registered with the frame loop in
+/// the entry's order, on a manual clock. `Step` runs one frame's update pass; nothing sleeps.
+/// Closing the frame loop at the end leaves the registry as new for the next test.
 class ManualFrame
 {
 public:
-    ManualFrame()
-    {
-        logger.Register();
-        logger.SetILog(log);
-        pool.Register();
-        time.Register();
-        timers.Register();
-        locks.Register();
-    }
+    ManualFrame() { logger.SetILog(log); }
     ManualFrame(const ManualFrame&) = delete;
     ManualFrame& operator=(const ManualFrame&) = delete;
     ManualFrame(ManualFrame&&) = delete;
     ManualFrame& operator=(ManualFrame&&) = delete;
-    ~ManualFrame()
-    {
-        locks.Destroy();
-        timers.Destroy();
-        time.Destroy();
-        pool.Destroy();
-        logger.Destroy();
-    }
+    ~ManualFrame() { Game::Close(); }
 
-    /// Moves the clock by `elapsed`, then runs the time, timer and lock updates of one frame.
+    /// Moves the clock by `elapsed`, then runs the frame loop's update pass: the frame time, the
+    /// timers, the lock hand-offs.
     void Step(std::chrono::milliseconds elapsed)
     {
         clock.Advance(elapsed);
-        time.Update();
-        timers.Update();
-        locks.Update();
+        Game::Update();
     }
 
     [[nodiscard]] static std::int64_t Now() { return TimeHelper::ClientFrameTime(); }
@@ -75,11 +61,11 @@ public:
     ManualClock clock;
     ClockScope useClock{clock};
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
-    Logger logger;
-    ObjectPool pool;
-    TimeInfo time;
-    TimerComponent timers;
-    CoroutineLockComponent locks;
+    TimeInfo& time = Game::AddSingleton<TimeInfo>();
+    Logger& logger = Game::AddSingleton<Logger>();
+    ObjectPool& pool = Game::AddSingleton<ObjectPool>();
+    TimerComponent& timers = Game::AddSingleton<TimerComponent>();
+    CoroutineLockComponent& locks = Game::AddSingleton<CoroutineLockComponent>();
 };
 
 /// Lives in a coroutine frame and counts the frames alive.

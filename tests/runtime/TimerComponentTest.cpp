@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "runtime/ATimer.h"
 #include "runtime/TimerInvoker.h"
 #include "runtime/VyrCancelationTokenHelper.h"
 #include "tasks/VyrTaskHelper.h"
@@ -435,6 +436,25 @@ TEST_F(TimerComponentTest, CancelAfterLeavesATokenCancelledMeanwhileAlone)
     EXPECT_TRUE(later.IsCompleted());
     later.GetResult();
     EXPECT_EQ(cancels, 1);
+}
+
+class PointerTimer final : public ATimer<const int*>
+{
+public:
+    std::vector<const int*> received;
+
+protected:
+    void Run(const int* t) override { received.push_back(t); }
+};
+
+TEST(ATimerTest, HandlerReceivesItsArgumentOrNothingWhenTheTypeDiffers)
+{
+    const int value = 5;
+    PointerTimer timer;
+    timer.Handle(TimerCallback{&value});
+    timer.Handle(TimerCallback{std::string("not a pointer")});
+    timer.Handle(TimerCallback{});
+    EXPECT_EQ(timer.received, (std::vector<const int*>{&value, nullptr, nullptr}));
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ std::optional<std::pair<std::size_t, std::optional<std::size_t>>> ParseRange(std
 }
 
 constexpr std::size_t kChunk = 256 * 1024;
+constexpr const char* kSetAsideType = "X-Vyr-Set-Aside-Content-Type";
 
 }  // namespace
 
@@ -204,7 +205,7 @@ struct ContentServer::Impl
     bool Stopping = false;
     std::vector<RecordedRequest> Log;
 
-    void Answer(int mirror, const httplib::Request& request, httplib::Response& response);
+    void Answer(int mirror, const httplib::Request& request, httplib::Response& response, std::string body);
     void Stall(std::uint64_t seenRelease);
 };
 
@@ -214,7 +215,8 @@ void ContentServer::Impl::Stall(std::uint64_t seenRelease)
     Released.wait(lock, [&] { return Stopping || ReleaseCount != seenRelease; });
 }
 
-void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, httplib::Response& response)
+void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, httplib::Response& response,
+                                 std::string requestBody)
 {
     std::shared_ptr<const std::string> body;
     PathScript plan;
@@ -230,7 +232,14 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
             record.Query = request.target.substr(mark + 1);
         }
         record.Headers.insert(request.headers.begin(), request.headers.end());
-        record.Body = request.body;
+        if (const auto aside = record.Headers.find(kSetAsideType); aside != record.Headers.end())
+        {
+            const std::string type = aside->second;
+            record.Headers.erase(aside);
+            record.Headers.erase("Content-Type");
+            record.Headers.emplace("Content-Type", type);
+        }
+        record.Body = std::move(requestBody);
         Log.push_back(std::move(record));
 
         auto& scripts = Mirrors[static_cast<std::size_t>(mirror)]->Scripts;
@@ -290,6 +299,11 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
                                                      std::to_string(last) + "/" +
                                                      std::to_string(body->size()));
         }
+    }
+    if (length == 0)
+    {
+        response.set_content("", plan.ContentType);
+        return;
     }
     std::optional<std::size_t> limit = plan.CutAfter ? plan.CutAfter : plan.StallAfter;
     const bool stall = plan.StallAfter.has_value() && !plan.CutAfter;
@@ -357,14 +371,37 @@ ContentServer::ContentServer(int mirrors, bool tls) : impl_(std::make_unique<Imp
         server.set_pre_routing_handler(
             [](const httplib::Request& request, httplib::Response&)
             {
-                const_cast<httplib::Request&>(request).ranges.clear();
+                auto& editable = const_cast<httplib::Request&>(request);
+                editable.ranges.clear();
+                // The library would parse a multipart body instead of handing it over; the log
+                // wants the bytes as sent, so the type is set aside here and restored in the log.
+                const std::string type = request.get_header_value("Content-Type");
+                if (type.starts_with("multipart/"))
+                {
+                    editable.headers.erase("Content-Type");
+                    editable.headers.emplace("Content-Type", "application/octet-stream");
+                    editable.headers.emplace(kSetAsideType, type);
+                }
                 return httplib::Server::HandlerResponse::Unhandled;
             });
         const auto handler = [this, i](const httplib::Request& request, httplib::Response& response)
-        { impl_->Answer(i, request, response); };
+        { impl_->Answer(i, request, response, request.body); };
+        // Bodies are read raw, so that multipart uploads are logged byte for byte too.
+        const auto withBody = [this, i](const httplib::Request& request, httplib::Response& response,
+                                        const httplib::ContentReader& reader)
+        {
+            std::string body;
+            reader(
+                [&body](const char* data, std::size_t length)
+                {
+                    body.append(data, length);
+                    return true;
+                });
+            impl_->Answer(i, request, response, std::move(body));
+        };
         server.Get(".*", handler);
-        server.Post(".*", handler);
-        server.Put(".*", handler);
+        server.Post(".*", withBody);
+        server.Put(".*", withBody);
         server.Delete(".*", handler);
         mirror->Port = server.bind_to_any_port("127.0.0.1");
         if (mirror->Port <= 0)

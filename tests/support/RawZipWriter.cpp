@@ -29,7 +29,8 @@ std::vector<std::uint8_t> RawDeflate(const std::vector<std::uint8_t>& data)
         throw std::runtime_error("deflateInit2 failed");
     }
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
-    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.next_in =
+        const_cast<Bytef*>(data.data());  // NOLINT(cppcoreguidelines-pro-type-const-cast): zlib reads only
     stream.avail_in = static_cast<uInt>(data.size());
     stream.next_out = out.data();
     stream.avail_out = static_cast<uInt>(out.size());

@@ -74,6 +74,22 @@ TEST(AbandonTest, AbandoningDestroysTheWholeChainOfWaitingFrames)
     EXPECT_THROW(outer.GetResult(), NotSupportedException);
 }
 
+TEST(AbandonTest, TaskAbandonedBeforeItIsAwaitedDestroysItsLaterAwaiters)
+{
+    const VyrTask owned = VyrTask::Create(true);
+    owned.Abandon();
+    int alive = 0;
+    bool finished = false;
+    // The innermost frame is destroyed at its await; that abandons the task of each caller in
+    // turn, so their awaits, made only afterwards, end the same way.
+    const VyrTask outer = Outermost(owned, &alive, &finished);
+    EXPECT_EQ(alive, 0);
+    Detached(outer, &alive).Coroutine();
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(outer.Status(), AwaiterStatus::Pending);
+}
+
 TEST(AbandonTest, AbandonLeavesACompletedTaskAlone)
 {
     const VyrTask owned = VyrTask::Create(true);

@@ -18,6 +18,7 @@ using Testing::ExceptionCapture;
 std::vector<VyrTask> Pending(int count)
 {
     std::vector<VyrTask> tasks;
+    tasks.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
     {
         tasks.push_back(VyrTask::Create(true));
@@ -133,7 +134,7 @@ TEST(VyrTaskHelperTest, FaultedSubTaskReachesTheHookNotTheAwaiter)
 
 TEST(VyrTaskHelperTest, BlockerCountsDownBelowZeroAndWaitsOnlyWhilePositive)
 {
-    const std::shared_ptr<CoroutineBlocker> blocker = CoroutineBlocker::Create(1);
+    const CoroutineBlocker::Handle blocker = CoroutineBlocker::Create(1);
     const std::vector<VyrTask> tasks = Pending(2);
     blocker->RunSubCoroutineAsync(tasks[0]).Coroutine();
     blocker->RunSubCoroutineAsync(tasks[1]).Coroutine();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/Assembly.h"
+
+namespace Vyr
+{
+
+/// The loader module's assembly (the one that holds Init).
+[[nodiscard]] const Assembly& LoaderAssembly();
+
+}  // namespace Vyr
