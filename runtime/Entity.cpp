@@ -265,7 +265,8 @@ Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
     {
         throw ArgumentNullException("component");
     }
-    ThrowIfHasComponent(typeid(*component));
+    const Entity& taken = *component;
+    ThrowIfHasComponent(typeid(taken));
     component->CheckNewParent(this);
     component->CheckRestored();
     Entity* adopted = component.release();
@@ -837,7 +838,7 @@ bool Entity::Implements(Marker marker) const noexcept
 {
     if ((markers & static_cast<std::uint8_t>(Marker::Known)) == 0)
     {
-        std::uint8_t found = static_cast<std::uint8_t>(Marker::Known);
+        auto found = static_cast<std::uint8_t>(Marker::Known);
         const auto mark = [&found](bool implemented, Marker bit)
         {
             if (implemented)
