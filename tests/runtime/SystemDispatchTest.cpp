@@ -177,6 +177,10 @@ protected:
         second = VyrTask::Create(false);
         Events().Add(AssemblyHelper::GetAssemblyTypes({&ModuleAssembly()}));
     }
+    SystemDispatchTest(const SystemDispatchTest&) = delete;
+    SystemDispatchTest& operator=(const SystemDispatchTest&) = delete;
+    SystemDispatchTest(SystemDispatchTest&&) = delete;
+    SystemDispatchTest& operator=(SystemDispatchTest&&) = delete;
     ~SystemDispatchTest() override
     {
         for (VyrTask* gate : {&first, &second})
