@@ -380,6 +380,16 @@ TEST_F(EventSystemTest, AnEntityTypeWithUpdateAndLateUpdateSystemsJoinsBothQueue
     EXPECT_EQ(seen, (std::vector<std::string>{"update", "late update"}));
 }
 
+TEST_F(EventSystemTest, AnEntityRegisteredBeforeItsTypeGotSystemsIsNotQueued)
+{
+    Events().Add(TypesOf<AskOne>());
+    static_cast<void>(Testing::RuntimeWorld::TopScene().AddChild<Unit>());
+    Events().Add(GoodTypes());
+    EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Update), 0U);
+    Testing::RuntimeWorld::Frame();
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(EventSystemTest, AReloadWithFewerTypesDropsTheMissingOnesAndKeepsTheQueues)
 {
     static_cast<void>(Testing::RuntimeWorld::TopScene().AddChild<Unit>());
