@@ -15,15 +15,22 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "core/Assembly.h"
 #include "core/ObjectPool.h"
+#include "core/TypeMap.h"
+#include "core/TypeRegistration.h"
+#include "core/TypeRegistry.h"
+#include "runtime/ATimer.h"
 #include "runtime/Clock.h"
 #include "runtime/CoroutineLockComponent.h"
 #include "runtime/CoroutineLockType.h"
+#include "runtime/EventSystem.h"
 #include "runtime/Game.h"
+#include "runtime/InvokeAttribute.h"
 #include "runtime/TimeHelper.h"
 #include "runtime/TimeInfo.h"
 #include "runtime/TimerComponent.h"
-#include "runtime/TimerInvoker.h"
+#include "runtime/WaitCoroutineLockTimer.h"
 #include "tasks/VyrVoid.h"
 
 namespace Vyr
@@ -39,25 +46,34 @@ constexpr int Fired = 1000;
 
 std::int64_t handled = 0;
 
-void CountHandled(std::int32_t /*type*/, const TimerCallback& /*callback*/)
+}  // namespace
+
+/// The handler every benchmark timer calls.
+class CountingTimer final : public ATimer<int>
 {
-    ++handled;
-}
+protected:
+    void Run(int /*t*/) override { ++handled; }
+};
+
+namespace
+{
 
 /// The frame loop with the services the timers and locks need, on a manual clock.
 class Services
 {
 public:
-    Services() { Detail::SetTimerInvoker(&CountHandled); }
+    Services()
+    {
+        TypeMap handlers;
+        handlers.Set(TypeOf<CountingTimer>());
+        handlers.Set(TypeOf<WaitCoroutineLockTimer>());
+        events.Add(handlers);
+    }
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
     Services(Services&&) = delete;
     Services& operator=(Services&&) = delete;
-    ~Services()
-    {
-        Game::Close();
-        Detail::SetTimerInvoker(nullptr);
-    }
+    ~Services() { Game::Close(); }
 
     void NextFrame()
     {
@@ -69,13 +85,14 @@ public:
     ClockScope useClock{clock};
     TimeInfo& time = Game::AddSingleton<TimeInfo>();
     ObjectPool& pool = Game::AddSingleton<ObjectPool>();
+    EventSystem& events = Game::AddSingleton<EventSystem>();
     TimerComponent& timers = Game::AddSingleton<TimerComponent>();
     CoroutineLockComponent& locks = Game::AddSingleton<CoroutineLockComponent>();
 };
 
 /// The baseline: the same timer table on std::multimap. Each node holds its timer record (id,
 /// invoke type, argument); an id index finds a node for removal; due timers are taken out before
-/// any runs, and each is handed to the same handler seam as the component's.
+/// any runs, and each is handed to its handler through the event system, as the component does.
 class MultimapTimers
 {
 public:
@@ -122,7 +139,8 @@ public:
             Record record = std::move(found->second->second);
             byDue.erase(found->second);
             byId.erase(found);
-            Detail::InvokeTimerHandler(record.Type, TimerCallback{std::move(record.Args)});
+            EventSystem::Instance()->Invoke<TimerCallback>(record.Type,
+                                                           TimerCallback{std::move(record.Args)});
         }
         due.clear();
     }
@@ -272,6 +290,13 @@ BENCHMARK(BM_LockHandOffs_1kKeys);
 
 }  // namespace
 }  // namespace Vyr
+
+VYR_DEFINE_ASSEMBLY("Vyr.TimerBench")
+
+VYR_REGISTER_TYPE(Vyr::CountingTimer, "Vyr.TimerBench.CountingTimer")
+{
+    type.Attribute<Vyr::InvokeAttribute>(Vyr::BenchTimerType);
+}
 
 int main(int argc, char** argv)
 {

@@ -17,6 +17,7 @@
 #include "core/Log.h"
 #include "core/MemoryStream.h"
 #include "core/ReplacingFile.h"
+#include "core/SerializeHelper.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +155,23 @@ void ExpectTag(std::span<const std::uint8_t> data, int& index, std::uint8_t tag,
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> EncryptHelper::DoEncrypt(const Object& message, std::uint16_t /*key*/)
+{
+    return SerializeHelper::Serialize(message);
+}
+
+std::unique_ptr<Object> EncryptHelper::DoDecrypt(const TypeInfo& type, MemoryStream& stream,
+                                                 std::uint16_t /*key*/)
+{
+    const auto position = static_cast<int>(stream.Position());
+    const auto length = static_cast<int>(stream.Length());
+    if (position > length)
+    {
+        throw ArgumentOutOfRangeException("The stream's position lies past its end.");
+    }
+    return SerializeHelper::Deserialize(type, stream.GetBuffer(), position, length - position);
+}
 
 void EncryptHelper::DoEncryptFile(const std::string& filepath, std::uint16_t key)
 {

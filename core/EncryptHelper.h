@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 
 namespace Vyr
 {
+
+class MemoryStream;
+class Object;
+class TypeInfo;
 
 /// An RSA public key as its two big-endian integers.
 struct RsaPublicKey
@@ -29,6 +34,14 @@ public:
 
     /// Progress of the streaming unscrambler: the source's length, then the bytes done so far.
     using Progress = std::function<void(std::int64_t total, std::int64_t done)>;
+
+    /// The object's binary serialization. The key is accepted but not applied: message payloads
+    /// travel as they are, and the archive tool reads them that way.
+    [[nodiscard]] static std::vector<std::uint8_t> DoEncrypt(const Object& message, std::uint16_t key);
+    /// An object of `type` read from the stream's buffer, from its position to its length; the key
+    /// is not applied (see DoEncrypt).
+    [[nodiscard]] static std::unique_ptr<Object> DoDecrypt(const TypeInfo& type, MemoryStream& stream,
+                                                           std::uint16_t key);
 
     /// XORs the file with the key's high byte in place. The result is written beside it and
     /// renamed over it, so a crash leaves either the old or the new file.

@@ -21,13 +21,18 @@ const TypeInfo& TypeRegistry::Register(TypeInfo::Description description, Assemb
     const TypeInfo* registered = nullptr;
     {
         const std::unique_lock lock(mutex_);
-        if (byType_.contains(description.type))
+        const auto existing = byType_.find(description.type);
+        if (existing != byType_.end())
         {
-            throw InvalidOperationException("type registered twice: " + description.fullName);
+            if (existing->second->GetAssembly() == &assembly)
+            {
+                throw InvalidOperationException("type registered twice: " + description.fullName);
+            }
+            replacedTypes_.store(true, std::memory_order_release);
         }
         const auto factory = description.factory;
         const auto& type = types_.emplace_back(std::move(description), &assembly);
-        byType_.emplace(type.Type(), &type);
+        byType_.insert_or_assign(type.Type(), &type);
         byFullName_.insert_or_assign(std::string(type.FullName()), &type);
         bySimpleName_[std::string(type.Name())].push_back(&type);
         if (factory != nullptr)

@@ -34,9 +34,10 @@ public:
 
     [[nodiscard]] static TypeRegistry& Instance();
 
-    /// Adds a type and lists it in `assembly`. A C++ type registered twice throws
-    /// InvalidOperationException; a full name registered again by another type (a reloaded
-    /// module) makes the newer type the one found by that name.
+    /// Adds a type and lists it in `assembly`. A type registered again by another assembly (a
+    /// reloaded module, whose classes the dynamic linker may bind to the old ones' type_info)
+    /// becomes the one found by its name and C++ type; twice within one assembly throws
+    /// InvalidOperationException. A full name taken over by another type also goes to the newer.
     const TypeInfo& Register(TypeInfo::Description description, Assembly& assembly);
 
     [[nodiscard]] const TypeInfo* Find(std::string_view fullName) const;
@@ -45,6 +46,13 @@ public:
     [[nodiscard]] std::vector<const TypeInfo*> FindBySimpleName(std::string_view name) const;
     /// Every registered type, in registration order.
     [[nodiscard]] std::vector<const TypeInfo*> GetTypes() const;
+
+    /// Whether a registration ever replaced the TypeInfo of a C++ type; lookups cached before
+    /// that may be stale.
+    [[nodiscard]] bool HasReplacedTypes() const noexcept
+    {
+        return replacedTypes_.load(std::memory_order_acquire);
+    }
 
 private:
     struct StringHash
@@ -61,16 +69,18 @@ private:
     std::unordered_map<std::string, const TypeInfo*, StringHash, std::equal_to<>> byFullName_;
     std::unordered_map<std::string, std::vector<const TypeInfo*>, StringHash, std::equal_to<>> bySimpleName_;
     std::unordered_map<std::type_index, const TypeInfo*> byType_;
+    std::atomic<bool> replacedTypes_{false};
 };
 
 /// The registered TypeInfo of T, or null when T is not registered.
 template <typename T>
 [[nodiscard]] const TypeInfo* FindTypeOf()
 {
-    // Cached once found; a miss is not cached because T's module may register it later.
+    // Cached once found; a miss is not cached because T's module may register it later, and
+    // after a module reload replaced a type every lookup goes to the table.
     static std::atomic<const TypeInfo*> cached{nullptr};
     const auto* type = cached.load(std::memory_order_acquire);
-    if (type == nullptr)
+    if (type == nullptr || TypeRegistry::Instance().HasReplacedTypes())
     {
         type = TypeRegistry::Instance().Find(std::type_index(typeid(T)));
         cached.store(type, std::memory_order_release);

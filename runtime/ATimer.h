@@ -3,27 +3,22 @@
 #include <any>
 #include <concepts>
 
+#include "runtime/AInvokeHandler.h"
 #include "runtime/TimerCallback.h"
 
 namespace Vyr
 {
 
-/// Base of timer handlers: an invoke handler of `TimerCallback`, registered under the invoke type
-/// that its timers name. `Run` receives the timer's argument as a T, or an empty T (a null
-/// pointer, say) when the timer was made with an argument of another type.
+/// Base of timer handlers: an invoke handler of `TimerCallback`, registered with
+/// `InvokeAttribute(type)` under the invoke type its timers name. `Run` receives the timer's
+/// argument as a T, or an empty T (a null pointer, say) when the timer was made with an argument
+/// of another type.
 template <typename T>
 requires std::default_initializable<T> && std::copy_constructible<T>
-class ATimer
+class ATimer : public AInvokeHandler<TimerCallback>
 {
 public:
-    ATimer() = default;
-    ATimer(const ATimer&) = delete;
-    ATimer& operator=(const ATimer&) = delete;
-    ATimer(ATimer&&) = delete;
-    ATimer& operator=(ATimer&&) = delete;
-    virtual ~ATimer() = default;
-
-    virtual void Handle(const TimerCallback& a)
+    void Handle(TimerCallback a) override
     {
         if (const T* args = std::any_cast<T>(&a.Args))
         {

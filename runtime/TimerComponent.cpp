@@ -3,10 +3,11 @@
 #include <limits>
 #include <utility>
 
+#include "core/Exception.h"
 #include "core/Log.h"
+#include "runtime/EventSystem.h"
 #include "runtime/TimeHelper.h"
 #include "runtime/TimerCallback.h"
-#include "runtime/TimerInvoker.h"
 #include "tasks/VyrTaskHelper.h"
 
 namespace Vyr
@@ -24,6 +25,17 @@ std::int64_t Delay(std::int64_t tillTime, std::int64_t now) noexcept
                               : std::numeric_limits<std::int64_t>::min();
     }
     return delay;
+}
+
+// Timer handlers are the event system's invoke handlers of TimerCallback, keyed by invoke type.
+void InvokeHandler(std::int32_t type, TimerCallback callback)
+{
+    EventSystem* events = EventSystem::Instance();
+    if (events == nullptr)
+    {
+        throw Exception("Invoke error: TimerCallback (no event system)");
+    }
+    events->Invoke<TimerCallback>(type, std::move(callback));
 }
 
 }  // namespace
@@ -131,7 +143,7 @@ void TimerComponent::Run(std::unique_ptr<TimerAction> timer)
             const std::int32_t type = timer->Type;
             TimerCallback callback{std::move(timer->Object)};
             TimerAction::Recycle(std::move(timer));
-            Detail::InvokeTimerHandler(type, callback);
+            InvokeHandler(type, std::move(callback));
             break;
         }
         case TimerClass::OnceWaitTimer:
@@ -149,7 +161,7 @@ void TimerComponent::Run(std::unique_ptr<TimerAction> timer)
             const std::int32_t type = timer->Type;
             TimerCallback callback{timer->Object};
             AddTimer(std::move(timer));
-            Detail::InvokeTimerHandler(type, callback);
+            InvokeHandler(type, std::move(callback));
             break;
         }
         case TimerClass::None:

@@ -3,6 +3,9 @@
 #include <exception>
 
 #include "core/Exception.h"
+#include "core/TypeRegistration.h"
+#include "runtime/InvokeAttribute.h"
+#include "runtime/TimerCoreInvokeType.h"
 
 namespace Vyr
 {
@@ -17,3 +20,8 @@ void WaitCoroutineLockTimer::Run(std::shared_ptr<WaitCoroutineLock> waitCoroutin
 }
 
 }  // namespace Vyr
+
+VYR_REGISTER_TYPE(Vyr::WaitCoroutineLockTimer, "Vyr.WaitCoroutineLockTimer")
+{
+    type.Attribute<Vyr::InvokeAttribute>(Vyr::TimerCoreInvokeType::CoroutineTimeout);
+}

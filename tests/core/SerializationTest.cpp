@@ -284,7 +284,8 @@ const FidelityCase fidelityCases[] = {
      [](const Sample& s)
      {
          ASSERT_NE(s.Pointer, nullptr);
-         EXPECT_EQ(typeid(*s.Pointer), typeid(SerializationTest::Shape));
+         const SerializationTest::Shape& shape = *s.Pointer;
+         EXPECT_EQ(typeid(shape), typeid(SerializationTest::Shape));
          EXPECT_EQ(s.Pointer->Id, 4);
      }},
     {"Bytes",
@@ -594,6 +595,7 @@ TEST(ProtobufHelperThreadTest, WorkersShareTheHelper)
 {
     std::vector<std::thread> workers;
     std::atomic<int> good{0};
+    workers.reserve(4);
     for (int t = 0; t < 4; ++t)
     {
         workers.emplace_back(

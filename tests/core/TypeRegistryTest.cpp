@@ -310,6 +310,30 @@ TEST(AssemblyTest, AssemblyTypesKeepTheLaterTypeOfAFullName)
         InvalidOperationException);
 }
 
+struct ReloadedThing : Object
+{
+};
+
+TEST(AssemblyTest, AModuleLoadedAgainReplacesItsTypes)
+{
+    static Assembly first("Vyr.First");
+    static Assembly second("Vyr.Second");
+    auto& registry = TypeRegistry::Instance();
+    const auto& old =
+        registry.Register(TypeBuilder<ReloadedThing>("Vyr.RegistryTest.ReloadedThing").Finish(), first);
+    EXPECT_EQ(&TypeOf<ReloadedThing>(), &old);
+
+    const auto& fresh =
+        registry.Register(TypeBuilder<ReloadedThing>("Vyr.RegistryTest.ReloadedThing").Finish(), second);
+    EXPECT_NE(&fresh, &old);
+    EXPECT_TRUE(registry.HasReplacedTypes());
+    EXPECT_EQ(&TypeOf<ReloadedThing>(), &fresh);
+    EXPECT_EQ(registry.Find("Vyr.RegistryTest.ReloadedThing"), &fresh);
+    EXPECT_EQ(first.GetType("Vyr.RegistryTest.ReloadedThing"), &old);
+    EXPECT_EQ(AssemblyHelper::GetAssemblyTypes({&first, &second}).Find("Vyr.RegistryTest.ReloadedThing"),
+              &fresh);
+}
+
 TEST(EnumHelperTest, IndexAndNamesFollowTheDeclaredOrder)
 {
     using RegistryTest::Color;

@@ -212,7 +212,7 @@ TEST_F(CoroutineLockComponentTest, MovedLockIsReleasedByItsNewOwnerOnly)
     CoroutineLock lock = locks.Wait(CoroutineLockType::UIWin, Key).GetResult();
     Acquire(second);
     CoroutineLock moved = std::move(lock);
-    lock.Dispose();
+    lock.Dispose();  // NOLINT(bugprone-use-after-move): a moved-from lock holds nothing
     frame.Step(16ms);
     EXPECT_FALSE(second.Holds());
     moved.Dispose();

@@ -9,24 +9,34 @@
 
 #include "core/Logger.h"
 #include "core/ObjectPool.h"
+#include "core/TypeMap.h"
+#include "core/TypeRegistry.h"
 #include "runtime/Clock.h"
 #include "runtime/CoroutineLockComponent.h"
+#include "runtime/EventSystem.h"
 #include "runtime/Game.h"
 #include "runtime/TimeHelper.h"
 #include "runtime/TimeInfo.h"
 #include "runtime/TimerComponent.h"
+#include "runtime/WaitCoroutineLockTimer.h"
 #include "tests/support/RecordingLog.h"
 
 namespace Vyr::Testing
 {
 
 /// The services that timers, locks and progress tweens run on, registered with the frame loop in
-/// the entry's order, on a manual clock. `Step` runs one frame's update pass; nothing sleeps.
-/// Closing the frame loop at the end leaves the registry as new for the next test.
+/// the entry's order, on a manual clock, with the core's timer handlers and `handlers` given to
+/// the event system. `Step` runs one frame's update pass; nothing sleeps. Closing the frame loop
+/// at the end leaves the registry as new for the next test.
 class ManualFrame
 {
 public:
-    ManualFrame() { logger.SetILog(log); }
+    explicit ManualFrame(TypeMap handlers = {})
+    {
+        logger.SetILog(log);
+        handlers.Set(TypeOf<WaitCoroutineLockTimer>());
+        events.Add(handlers);
+    }
     ManualFrame(const ManualFrame&) = delete;
     ManualFrame& operator=(const ManualFrame&) = delete;
     ManualFrame(ManualFrame&&) = delete;
@@ -64,6 +74,7 @@ public:
     TimeInfo& time = Game::AddSingleton<TimeInfo>();
     Logger& logger = Game::AddSingleton<Logger>();
     ObjectPool& pool = Game::AddSingleton<ObjectPool>();
+    EventSystem& events = Game::AddSingleton<EventSystem>();
     TimerComponent& timers = Game::AddSingleton<TimerComponent>();
     CoroutineLockComponent& locks = Game::AddSingleton<CoroutineLockComponent>();
 };

@@ -58,7 +58,7 @@ TEST(ProtoObjectTest, CloneIsAnIndependentCopyThatPassedThroughEndInit)
     EXPECT_EQ(cloned->WordCount, 2U);
     EXPECT_EQ(row.endInits, 0);
 
-    cloned->Words.push_back("z");
+    cloned->Words.emplace_back("z");
     cloned->Id = "b";
     EXPECT_EQ(row.Words.size(), 2U);
     EXPECT_EQ(row.Id, "a");

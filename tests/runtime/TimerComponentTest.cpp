@@ -6,24 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "core/Assembly.h"
 #include "core/Exception.h"
+#include "core/TypeRegistration.h"
 #include "runtime/ATimer.h"
-#include "runtime/TimerInvoker.h"
+#include "runtime/InvokeAttribute.h"
 #include "runtime/VyrCancelationTokenHelper.h"
 #include "tasks/VyrTaskHelper.h"
 #include "tasks/VyrVoid.h"
 #include "tests/runtime/ManualFrame.h"
 
-namespace Vyr
-{
-namespace
+// Timer handlers of the test: registered types, so they live outside an anonymous namespace.
+namespace Vyr::TimerTest
 {
 
-using namespace std::chrono_literals;
-using Testing::FrameWitness;
-
-// Invoke types of the test's own timer handlers.
-constexpr std::int32_t Record = 10;      // records (type, int argument)
+// Invoke types of the test's handlers.
+constexpr std::int32_t Record = 10;      // records (type, frame time, int argument)
 constexpr std::int32_t RemoveSelf = 11;  // removes the timer whose id its std::int64_t* argument holds
 constexpr std::int32_t AddDueNow = 12;   // adds a once timer that is already due
 constexpr std::int32_t Throw = 13;       // fails
@@ -37,48 +35,99 @@ struct Call
     bool operator==(const Call&) const = default;
 };
 
+/// What the handlers did, for the running test.
+struct Seen
+{
+    std::vector<Call> Calls;
+    std::vector<bool> RemovedSelf;
+};
+inline Seen* seen = nullptr;
+
+class RecordTimer final : public ATimer<int>
+{
+protected:
+    void Run(int t) override { seen->Calls.push_back(Call{Record, TimeHelper::ClientFrameTime(), t}); }
+};
+
+class RemoveSelfTimer final : public ATimer<std::int64_t*>
+{
+protected:
+    void Run(std::int64_t* t) override
+    {
+        std::int64_t id = *t;
+        seen->RemovedSelf.push_back(TimerComponent::Instance()->Remove(id));
+    }
+};
+
+class AddDueNowTimer final : public ATimer<int>
+{
+protected:
+    void Run(int /*t*/) override
+    {
+        TimerComponent::Instance()->NewOnceTimer(TimeHelper::ClientFrameTime(), Record, 99);
+    }
+};
+
+class ThrowTimer final : public ATimer<int>
+{
+protected:
+    void Run(int /*t*/) override { throw Exception("handler failed"); }
+};
+
+class PointerTimer final : public ATimer<const int*>
+{
+public:
+    std::vector<const int*> received;
+
+protected:
+    void Run(const int* t) override { received.push_back(t); }
+};
+
+}  // namespace Vyr::TimerTest
+
+VYR_DEFINE_ASSEMBLY("Vyr.TimerComponentTest")
+
+VYR_REGISTER_TYPE(Vyr::TimerTest::RecordTimer, "Vyr.TimerTest.RecordTimer")
+{
+    type.Attribute<Vyr::InvokeAttribute>(Vyr::TimerTest::Record);
+}
+VYR_REGISTER_TYPE(Vyr::TimerTest::RemoveSelfTimer, "Vyr.TimerTest.RemoveSelfTimer")
+{
+    type.Attribute<Vyr::InvokeAttribute>(Vyr::TimerTest::RemoveSelf);
+}
+VYR_REGISTER_TYPE(Vyr::TimerTest::AddDueNowTimer, "Vyr.TimerTest.AddDueNowTimer")
+{
+    type.Attribute<Vyr::InvokeAttribute>(Vyr::TimerTest::AddDueNow);
+}
+VYR_REGISTER_TYPE(Vyr::TimerTest::ThrowTimer, "Vyr.TimerTest.ThrowTimer")
+{
+    type.Attribute<Vyr::InvokeAttribute>(Vyr::TimerTest::Throw);
+}
+
+namespace Vyr
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+using namespace TimerTest;
+using Testing::FrameWitness;
+
+TypeMap Handlers()
+{
+    TypeMap types;
+    types.Set(TypeOf<RecordTimer>());
+    types.Set(TypeOf<RemoveSelfTimer>());
+    types.Set(TypeOf<AddDueNowTimer>());
+    types.Set(TypeOf<ThrowTimer>());
+    return types;
+}
+
 class TimerComponentTest : public testing::Test
 {
 protected:
-    TimerComponentTest()
-    {
-        current = this;
-        Detail::SetTimerInvoker(&Handle);
-    }
-    TimerComponentTest(const TimerComponentTest&) = delete;
-    TimerComponentTest& operator=(const TimerComponentTest&) = delete;
-    TimerComponentTest(TimerComponentTest&&) = delete;
-    TimerComponentTest& operator=(TimerComponentTest&&) = delete;
-    ~TimerComponentTest() override
-    {
-        Detail::SetTimerInvoker(nullptr);
-        current = nullptr;
-    }
-
-    static void Handle(std::int32_t type, const TimerCallback& callback)
-    {
-        TimerComponentTest& self = *current;
-        switch (type)
-        {
-            case Record:
-                self.calls.push_back(
-                    Call{type, Testing::ManualFrame::Now(), std::any_cast<int>(callback.Args)});
-                break;
-            case RemoveSelf:
-            {
-                std::int64_t id = *std::any_cast<std::int64_t*>(callback.Args);
-                self.removedSelf.push_back(self.frame.timers.Remove(id));
-                break;
-            }
-            case AddDueNow:
-                self.frame.timers.NewOnceTimer(Testing::ManualFrame::Now(), Record, 99);
-                break;
-            case Throw:
-                throw Exception("handler failed");
-            default:
-                throw Exception("no handler");
-        }
-    }
+    void SetUp() override { TimerTest::seen = &handled; }
+    void TearDown() override { TimerTest::seen = nullptr; }
 
     [[nodiscard]] std::vector<int> Arguments() const
     {
@@ -90,11 +139,11 @@ protected:
         return arguments;
     }
 
-    inline static TimerComponentTest* current = nullptr;
-    Testing::ManualFrame frame;
+    Seen handled;
+    std::vector<Call>& calls = handled.Calls;
+    std::vector<bool>& removedSelf = handled.RemovedSelf;
+    Testing::ManualFrame frame{Handlers()};
     TimerComponent& timers = frame.timers;
-    std::vector<Call> calls;
-    std::vector<bool> removedSelf;
 };
 
 VyrVoid WaitAndRecord(TimerComponent* timers, std::int64_t time, std::vector<int>* order, int tag)
@@ -317,13 +366,13 @@ TEST_F(TimerComponentTest, ThrowingHandlerIsLoggedAndTheOtherDueTimersStillRun)
     EXPECT_EQ(frame.Logged("Error").size(), 2U) << "nothing is left over for a later update";
 }
 
-TEST_F(TimerComponentTest, WithoutTheEventSystemAGameTimerFailsAsAMissingHandler)
+TEST_F(TimerComponentTest, TimerWithoutAHandlerFailsInTheEventSystemAndIsLogged)
 {
-    Detail::SetTimerInvoker(nullptr);
-    timers.NewOnceTimer(Testing::ManualFrame::Now(), Record, 0);
+    timers.NewOnceTimer(Testing::ManualFrame::Now(), 42, 0);
     frame.Step(0ms);
     ASSERT_EQ(frame.Logged("Error").size(), 1U);
-    EXPECT_NE(frame.Logged("Error")[0].find("Invoke error: TimerCallback 10"), std::string::npos);
+    EXPECT_NE(frame.Logged("Error")[0].find("Invoke error: TimerCallback 42"), std::string::npos)
+        << frame.Logged("Error")[0];
 }
 
 TEST_F(TimerComponentTest, IdsStartAtOneAndAreNeverReused)
@@ -437,15 +486,6 @@ TEST_F(TimerComponentTest, CancelAfterLeavesATokenCancelledMeanwhileAlone)
     later.GetResult();
     EXPECT_EQ(cancels, 1);
 }
-
-class PointerTimer final : public ATimer<const int*>
-{
-public:
-    std::vector<const int*> received;
-
-protected:
-    void Run(const int* t) override { received.push_back(t); }
-};
 
 TEST(ATimerTest, HandlerReceivesItsArgumentOrNothingWhenTheTypeDiffers)
 {
