@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Object.h"
 #include "runtime/IEvent.h"
+#include "tasks/AwaiterStatus.h"
 #include "tasks/VyrTask.h"
 
 namespace Vyr
@@ -24,13 +25,38 @@ class AEvent : public Object, public IEvent
 public:
     [[nodiscard]] std::type_index Type() const final { return typeid(A); }
 
-    /// A coroutine: it takes its arguments by value and touches nothing of the handler after
-    /// `Run` was started, so a reload may drop the handler while the run is still suspended.
+    /// Never fails: whatever `Run` throws, at once or later through its task, is written at
+    /// fatal level. A run that finished at once costs no further coroutine.
     VyrTask Handle(Scene* scene, A a)
+    {
+        VyrTask running;
+        try
+        {
+            running = Run(scene, std::move(a));
+        }
+        catch (...)
+        {
+            Log::Fatal(std::current_exception());
+            return Succeeded();
+        }
+        if (running.IsCompleted() && running.Status() == AwaiterStatus::Succeeded)
+        {
+            return running;
+        }
+        return Guard(std::move(running));
+    }
+
+protected:
+    virtual VyrTask Run(Scene* scene, A a) = 0;
+
+private:
+    // A static coroutine taking the task by value: it keeps nothing of the handler, so a reload
+    // may drop the handler while the run is still suspended.
+    static VyrTask Guard(VyrTask running)
     {
         try
         {
-            co_await Run(scene, std::move(a));
+            co_await running;
         }
         catch (...)
         {
@@ -38,8 +64,12 @@ public:
         }
     }
 
-protected:
-    virtual VyrTask Run(Scene* scene, A a) = 0;
+    static VyrTask Succeeded()
+    {
+        const VyrTask done = VyrTask::Create(true);
+        done.SetResult();
+        return done;
+    }
 };
 
 }  // namespace Vyr

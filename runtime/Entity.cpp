@@ -163,7 +163,7 @@ Entity* Entity::AddComponent(std::type_index type, bool isFromPool)
     ThrowIfHasComponent(type);
     std::unique_ptr<Entity> created = Create(type, isFromPool);
     created->id = id;
-    Entity* component = AdoptComponent(std::move(created));
+    Entity* component = AttachCreated(std::move(created), true);
     if (EventSystem* events = EventSystem::Instance())
     {
         events->Awake(component);
@@ -177,7 +177,7 @@ VyrTaskT<Entity*> Entity::AddComponentAsync(std::type_index type, bool isFromPoo
     ThrowIfHasComponent(type);
     std::unique_ptr<Entity> created = Create(type, isFromPool);
     created->id = id;
-    Entity* component = AdoptComponent(std::move(created));
+    Entity* component = AttachCreated(std::move(created), true);
     if (EventSystem* events = EventSystem::Instance())
     {
         const std::int64_t ownerInstanceId = instanceId;
@@ -236,8 +236,27 @@ Entity* Entity::AdoptChild(std::unique_ptr<Entity> entity)
     }
     // From here the tree owns it: a failure further on leaves it linked under this entity.
     Entity* adopted = entity.release();
-    adopted->SetParent(this);
+    adopted->LinkAsChild(this);
     return adopted;
+}
+
+Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
+{
+    created->CheckNewParent(this);
+    if (!asComponent && children && children->contains(created->id))
+    {
+        throw ArgumentException(DuplicateKeyMessage(created->id));
+    }
+    Entity* attached = created.release();
+    if (asComponent)
+    {
+        attached->LinkAsComponent(this);
+    }
+    else
+    {
+        attached->LinkAsChild(this);
+    }
+    return attached;
 }
 
 Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
@@ -246,11 +265,12 @@ Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
     {
         throw ArgumentNullException("component");
     }
-    ThrowIfHasComponent(typeid(*component));
+    const Entity& taken = *component;
+    ThrowIfHasComponent(typeid(taken));
     component->CheckNewParent(this);
     component->CheckRestored();
     Entity* adopted = component.release();
-    adopted->SetComponentParent(this);
+    adopted->LinkAsComponent(this);
     return adopted;
 }
 
@@ -371,6 +391,11 @@ void Entity::SetParent(Entity* value)
     {
         LeaveParent();
     }
+    LinkAsChild(value);
+}
+
+void Entity::LinkAsChild(Entity* value)
+{
     parent = value;
     SetStatus(EntityStatus::IsComponent, false);
     parent->AddToChildren(this);
@@ -390,6 +415,11 @@ void Entity::SetComponentParent(Entity* value)
     {
         LeaveParent();
     }
+    LinkAsComponent(value);
+}
+
+void Entity::LinkAsComponent(Entity* value)
+{
     parent = value;
     SetStatus(EntityStatus::IsComponent, true);
     parent->AddToComponents(this);
@@ -808,7 +838,7 @@ bool Entity::Implements(Marker marker) const noexcept
 {
     if ((markers & static_cast<std::uint8_t>(Marker::Known)) == 0)
     {
-        std::uint8_t found = static_cast<std::uint8_t>(Marker::Known);
+        auto found = static_cast<std::uint8_t>(Marker::Known);
         const auto mark = [&found](bool implemented, Marker bit)
         {
             if (implemented)

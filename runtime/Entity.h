@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -313,6 +314,7 @@ protected:
 
 private:
     friend class EntitySerialization;
+    friend class EventSystem;
 
     [[nodiscard]] bool Has(EntityStatus flag) const noexcept { return (status & flag) != EntityStatus::None; }
 
@@ -321,6 +323,7 @@ private:
     {
         std::unique_ptr<T> entity = isFromPool ? FetchPooled<T>() : std::make_unique<T>();
         entity->MarkCreated(isFromPool);
+        entity->markers = MarkersOf<T>();
         return entity;
     }
     template <std::derived_from<Entity> T>
@@ -335,7 +338,7 @@ private:
     {
         std::unique_ptr<T> created = Create<T>(isFromPool);
         created->id = childId;
-        T* entity = static_cast<T*>(AdoptChild(std::move(created)));
+        T* entity = static_cast<T*>(AttachCreated(std::move(created), false));
         if (EventSystem* events = EventSystem::Instance())
         {
             events->template Awake<A...>(entity, args...);
@@ -349,7 +352,7 @@ private:
         ThrowIfHasComponent(typeid(K));
         std::unique_ptr<K> created = Create<K>(isFromPool);
         created->id = id;
-        K* component = static_cast<K*>(AdoptComponent(std::move(created)));
+        K* component = static_cast<K*>(AttachCreated(std::move(created), true));
         if (EventSystem* events = EventSystem::Instance())
         {
             events->template Awake<A...>(component, args...);
@@ -365,7 +368,7 @@ private:
         const std::int64_t newId = withId ? childId : NewEntityId();
         std::unique_ptr<T> created = Create<T>(isFromPool);
         created->id = newId;
-        T* entity = static_cast<T*>(AdoptChild(std::move(created)));
+        T* entity = static_cast<T*>(AttachCreated(std::move(created), false));
         if (EventSystem* events = EventSystem::Instance())
         {
             co_await events->template AwakeAsync<A...>(entity, std::move(args)...);
@@ -379,7 +382,7 @@ private:
         ThrowIfHasComponent(typeid(K));
         std::unique_ptr<K> created = Create<K>(isFromPool);
         created->id = id;
-        K* component = static_cast<K*>(AdoptComponent(std::move(created)));
+        K* component = static_cast<K*>(AttachCreated(std::move(created), true));
         if (EventSystem* events = EventSystem::Instance())
         {
             // The owner's add-component systems run once the component is awake, as in the
@@ -398,6 +401,8 @@ private:
     }
 
     Entity* AdoptChild(std::unique_ptr<Entity> entity);
+    /// Takes in an entity `Create` just made (a component's type already checked free).
+    Entity* AttachCreated(std::unique_ptr<Entity> created, bool asComponent);
     Entity* AdoptComponent(std::unique_ptr<Entity> component);
     void MoveChild(Entity* entity);
     void MoveComponent(Entity* component);
@@ -416,6 +421,9 @@ private:
     void SetComponentParent(Entity* value);
     /// Leaves the parent the entity is attached to now, the way it is attached.
     void LeaveParent();
+    /// The links of both setters, after their checks.
+    void LinkAsChild(Entity* value);
+    void LinkAsComponent(Entity* value);
     void SetDomain(Entity* value);
 
     void AddToChildren(Entity* entity);
@@ -440,10 +448,25 @@ private:
         SerializeToEntity = 16,
     };
     [[nodiscard]] bool Implements(Marker marker) const noexcept;
+    /// What `Implements` finds, known at compile time for a creation by type argument.
+    template <typename T>
+    [[nodiscard]] static constexpr std::uint8_t MarkersOf() noexcept
+    {
+        return static_cast<std::uint8_t>(Marker::Known) |
+               (std::is_base_of_v<IDestroy, T> ? static_cast<std::uint8_t>(Marker::Destroy) : 0) |
+               (std::is_base_of_v<IAddComponent, T> ? static_cast<std::uint8_t>(Marker::AddComponent) : 0) |
+               (std::is_base_of_v<IGetComponent, T> ? static_cast<std::uint8_t>(Marker::GetComponent) : 0) |
+               (std::is_base_of_v<ISerializeToEntity, T>
+                    ? static_cast<std::uint8_t>(Marker::SerializeToEntity)
+                    : 0);
+    }
 
     std::int64_t instanceId = 0;
     EntityStatus status = EntityStatus::None;
     mutable std::uint8_t markers = 0;
+    // The event system's systems of this entity's type, for the tables of `systemsGeneration`.
+    mutable const EventSystem::OneTypeSystems* systemsOfType = nullptr;
+    mutable std::uint64_t systemsGeneration = 0;
     Entity* parent = nullptr;
     std::int64_t id = 0;
     Entity* domain = nullptr;

@@ -7,6 +7,8 @@ namespace Vyr
 
 class Entity;
 class EntitySet;
+template <typename T>
+class TypeBuilder;
 
 /// What readers and writers of serialized entities use to reach the serialisable sets: the
 /// children ("Children") and components ("C") that are written with their parent. A restored
@@ -22,6 +24,10 @@ public:
     /// `ISerializeToEntity`.
     static void AddRestoredChild(Entity& parent, std::unique_ptr<Entity> child);
     static void AddRestoredComponent(Entity& parent, std::unique_ptr<Entity> component);
+
+    /// The registration of `Entity`: its id ("_id") and the two sets ("Children", "C"); the
+    /// status, the links and the tables are never written.
+    static void Describe(TypeBuilder<Entity>& type);
 };
 
 }  // namespace Vyr

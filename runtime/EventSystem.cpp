@@ -23,7 +23,7 @@ struct EventSystem::Registration
     TypeMap allTypes;
     std::unordered_map<std::type_index, TypeSet> types;
     std::unordered_map<std::type_index, std::vector<EventInfo>> allEvents;
-    std::unordered_map<std::type_index, std::unordered_map<std::int32_t, IInvoke*>> allInvokes;
+    std::unordered_map<std::type_index, InvokeMap> allInvokes;
     TypeSystems typeSystems;
     std::vector<std::unique_ptr<Object>> instances;
 
@@ -44,7 +44,7 @@ std::string DuplicateKeyMessage(std::int32_t key)
 
 template <typename Attribute>
 void AddInvokes(const EventSystem::TypeSet* marked,
-                std::unordered_map<std::type_index, std::unordered_map<std::int32_t, IInvoke*>>& allInvokes,
+                std::unordered_map<std::type_index, EventSystem::InvokeMap>& allInvokes,
                 std::vector<std::unique_ptr<Object>>& instances)
 {
     if (marked == nullptr)
@@ -62,7 +62,7 @@ void AddInvokes(const EventSystem::TypeSet* marked,
         for (const Attribute* attribute : type->template GetAttributes<Attribute>(false))
         {
             auto& byKey = allInvokes[handler->Type()];
-            if (!byKey.try_emplace(attribute->Type, handler).second)
+            if (!byKey.try_emplace(attribute->Type, EventSystem::InvokeEntry{handler}).second)
             {
                 throw Exception(
                     "action type duplicate: " + SimpleTypeNameOf(handler->Type()) + " " +
@@ -94,6 +94,35 @@ const std::vector<ISystemType*>* EventSystem::TypeSystems::GetSystems(std::type_
     return found == one->Map.end() ? nullptr : &found->second;
 }
 
+void EventSystem::OneTypeSystems::Seal()
+{
+    const auto fill = [this]<typename System>(std::vector<System*>& list)
+    {
+        list.clear();
+        const auto found = Map.find(typeid(System));
+        if (found == Map.end())
+        {
+            return;
+        }
+        for (ISystemType* system : found->second)
+        {
+            if (auto* typed = dynamic_cast<System*>(system))
+            {
+                list.push_back(typed);
+            }
+        }
+    };
+    std::apply([&fill](auto&... lists) { (fill(lists), ...); }, typed);
+}
+
+void EventSystem::TypeSystems::Seal()
+{
+    for (auto& entry : typeSystemsMap)
+    {
+        entry.second.Seal();
+    }
+}
+
 void EventSystem::InstanceQueue::Enqueue(std::int64_t instanceId)
 {
     if (count == ring.size())
@@ -118,7 +147,18 @@ std::int64_t EventSystem::InstanceQueue::Dequeue() noexcept
     return instanceId;
 }
 
-EventSystem::EventSystem() : registration(std::make_unique<Registration>()) {}
+namespace
+{
+
+std::uint64_t NextGeneration() noexcept
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+EventSystem::EventSystem() : registration(std::make_unique<Registration>()), generation(NextGeneration()) {}
 
 EventSystem::~EventSystem() = default;
 
@@ -190,8 +230,11 @@ void EventSystem::Add(const TypeMap& addTypes)
     AddInvokes<InvokeAsyncAttribute>(next->TypesOf(typeid(InvokeAsyncAttribute)), next->allInvokes,
                                      next->instances);
 
+    next->typeSystems.Seal();
     retired.push_back(std::move(registration));
     registration = std::move(next);
+    generation = NextGeneration();
+    typeCache.fill(TypeCacheEntry{});
 }
 
 const EventSystem::TypeSet& EventSystem::GetTypes(std::type_index attributeType) const
@@ -213,7 +256,7 @@ const TypeInfo& EventSystem::GetType(std::string_view typeName) const
 
 void EventSystem::RegisterSystem(const Entity* entity)
 {
-    const OneTypeSystems* one = registration->typeSystems.GetOneTypeSystems(typeid(*entity));
+    const OneTypeSystems* one = TypeSystemsOf(entity);
     if (one == nullptr)
     {
         return;
@@ -235,22 +278,47 @@ std::size_t EventSystem::QueueCount(InstanceQueueIndex index) const
 const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity,
                                                         std::type_index systemType) const
 {
-    return registration->typeSystems.GetSystems(typeid(*entity), systemType);
+    const OneTypeSystems* one = TypeSystemsOf(entity);
+    if (one == nullptr)
+    {
+        return nullptr;
+    }
+    const auto found = one->Map.find(systemType);
+    return found == one->Map.end() ? nullptr : &found->second;
+}
+
+const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* entity) const
+{
+    // An entity's type never changes, so what its type has is looked up once per set of tables.
+    if (entity->systemsGeneration != generation)
+    {
+        const std::type_info& type = typeid(*entity);
+        TypeCacheEntry& cached =
+            typeCache.at((reinterpret_cast<std::uintptr_t>(&type) >> 4U) % typeCache.size());
+        if (cached.type != &type)
+        {
+            cached.type = &type;
+            cached.systems = registration->typeSystems.GetOneTypeSystems(type);
+        }
+        entity->systemsOfType = cached.systems;
+        entity->systemsGeneration = generation;
+    }
+    return entity->systemsOfType;
 }
 
 void EventSystem::Destroy(Entity* entity)
 {
-    RunEach<IDestroySystem>(SystemsOf(entity, typeid(IDestroySystem)), entity);
+    RunFixed<IDestroySystem>(entity);
 }
 
 void EventSystem::Deserialize(Entity* entity)
 {
-    RunEach<IDeserializeSystem>(SystemsOf(entity, typeid(IDeserializeSystem)), entity);
+    RunFixed<IDeserializeSystem>(entity);
 }
 
 void EventSystem::AddComponent(Entity* entity, Entity* component)
 {
-    RunEach<IAddComponentSystem>(SystemsOf(entity, typeid(IAddComponentSystem)), entity, component);
+    RunFixed<IAddComponentSystem>(entity, component);
 }
 
 void EventSystem::AddComponentAsync(Entity* entity, Entity* component)
@@ -260,7 +328,7 @@ void EventSystem::AddComponentAsync(Entity* entity, Entity* component)
 
 void EventSystem::GetComponent(Entity* entity, Entity* component)
 {
-    RunEach<IGetComponentSystem>(SystemsOf(entity, typeid(IGetComponentSystem)), entity, component);
+    RunFixed<IGetComponentSystem>(entity, component);
 }
 
 void EventSystem::Update()
@@ -294,13 +362,13 @@ void EventSystem::Drain(InstanceQueueIndex index)
             continue;
         }
         // The list stays alive for the whole loop even when a system reloads the tables.
-        const auto* systems = SystemsOf(entity, typeid(System));
-        if (systems == nullptr)
+        const OneTypeSystems* one = TypeSystemsOf(entity);
+        if (one == nullptr || one->Of<System>().empty())
         {
             continue;
         }
         queue.Enqueue(instanceId);
-        RunEach<System>(systems, entity);
+        RunEach(one->Of<System>(), entity);
     }
 }
 
@@ -320,20 +388,20 @@ void EventSystem::LogEventError(const IEvent* handler)
     Log::Error("event error: " + SimpleTypeNameOf(typeid(*handler)));
 }
 
-IInvoke* EventSystem::FindInvoke(std::type_index argumentType, std::string_view argumentName,
-                                 std::int32_t key) const
+const EventSystem::InvokeMap* EventSystem::InvokesOf(std::type_index argumentType) const
 {
-    const auto byType = registration->allInvokes.find(argumentType);
-    if (byType == registration->allInvokes.end())
-    {
-        throw Exception("Invoke error: " + std::string(argumentName));
-    }
-    const auto byKey = byType->second.find(key);
-    if (byKey == byType->second.end())
-    {
-        throw Exception("Invoke error: " + std::string(argumentName) + " " + std::to_string(key));
-    }
-    return byKey->second;
+    const auto found = registration->allInvokes.find(argumentType);
+    return found == registration->allInvokes.end() ? nullptr : &found->second;
+}
+
+void EventSystem::ThrowNoInvokeTable(std::string_view argumentName)
+{
+    throw Exception("Invoke error: " + std::string(argumentName));
+}
+
+void EventSystem::ThrowNoInvokeKey(std::string_view argumentName, std::int32_t key)
+{
+    throw Exception("Invoke error: " + std::string(argumentName) + " " + std::to_string(key));
 }
 
 void EventSystem::ThrowNotInvokeHandler(std::string_view argumentName, std::int32_t key)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/ISingleton.h"
+#include "core/ListComponent.h"
 #include "core/Log.h"
 #include "core/Singleton.h"
 #include "core/TypeMap.h"
@@ -83,7 +85,19 @@ public:
     {
         IEvent* Event;
         Vyr::SceneType SceneType;
+        // The handler as the AEvent<A> it was last published as, so a publish casts once.
+        mutable const std::type_info* castTo = nullptr;
+        mutable void* cast = nullptr;
     };
+
+    /// An invoke handler under its key, with the base it was last called through.
+    struct InvokeEntry
+    {
+        IInvoke* Handler;
+        mutable const std::type_info* castTo = nullptr;
+        mutable void* cast = nullptr;
+    };
+    using InvokeMap = std::unordered_map<std::int32_t, InvokeEntry>;
 
     /// The systems of one entity type.
     class OneTypeSystems
@@ -93,6 +107,23 @@ public:
         std::unordered_map<std::type_index, std::vector<ISystemType*>> Map;
         /// True at each frame queue index one of the type's systems asked for.
         std::array<bool, static_cast<std::size_t>(InstanceQueueIndex::Max)> QueueFlag{};
+
+        /// The systems of one of the framework's fixed interfaces, checked once at registration to
+        /// implement it, so the frame drains and the tree's calls need neither a lookup nor a cast.
+        template <typename System>
+        [[nodiscard]] const std::vector<System*>& Of() const noexcept
+        {
+            return std::get<std::vector<System*>>(typed);
+        }
+
+        /// Fills the fixed-interface lists from `Map`; called once the scan is complete.
+        void Seal();
+
+    private:
+        std::tuple<std::vector<IUpdateSystem*>, std::vector<ILateUpdateSystem*>, std::vector<ILoadSystem*>,
+                   std::vector<IDestroySystem*>, std::vector<IDeserializeSystem*>,
+                   std::vector<IAddComponentSystem*>, std::vector<IGetComponentSystem*>>
+            typed;
     };
 
     /// The systems by entity type.
@@ -100,6 +131,7 @@ public:
     {
     public:
         OneTypeSystems& GetOrCreateOneTypeSystems(std::type_index type) { return typeSystemsMap[type]; }
+        void Seal();
         [[nodiscard]] const OneTypeSystems* GetOneTypeSystems(std::type_index type) const;
         /// The systems of that entity type for that interface, or null.
         [[nodiscard]] const std::vector<ISystemType*>* GetSystems(std::type_index type,
@@ -163,8 +195,7 @@ public:
             co_return;
         }
         std::exception_ptr first;
-        std::vector<VyrTask> started;
-        started.reserve(systems->size());
+        auto started = ListComponent<VyrTask>::Create();
         for (ISystemType* system : *systems)
         {
             auto* awake = dynamic_cast<System*>(system);
@@ -174,14 +205,14 @@ public:
             }
             try
             {
-                started.push_back(awake->RunAsync(entity, args...));
+                started->push_back(awake->RunAsync(entity, args...));
             }
             catch (...)
             {
                 KeepFirst(first, std::current_exception());
             }
         }
-        for (VyrTask& task : started)
+        for (VyrTask& task : *started)
         {
             try
             {
@@ -228,11 +259,11 @@ public:
     template <typename A>
     VyrTask PublishAsync(Scene* scene, A a)
     {
-        std::vector<VyrTask> started;
+        auto started = ListComponent<VyrTask>::Create();
         ForEachMatchingHandler<A>(scene, [scene, &a, &started](AEvent<A>* handler)
-                                  { started.push_back(handler->Handle(scene, a)); });
+                                  { started->push_back(handler->Handle(scene, a)); });
         // Handle never faults, so awaiting in order is waiting for all of them.
-        for (VyrTask& task : started)
+        for (VyrTask& task : *started)
         {
             co_await task;
         }
@@ -308,9 +339,9 @@ private:
     [[nodiscard]] const std::vector<EventInfo>* EventsOf(std::type_index argumentType) const;
     [[nodiscard]] static Vyr::SceneType SceneTypeOf(const Scene* scene);
     static void LogEventError(const IEvent* handler);
-    /// The handler of A under `key`; throws the "Invoke error" exceptions when there is none.
-    [[nodiscard]] IInvoke* FindInvoke(std::type_index argumentType, std::string_view argumentName,
-                                      std::int32_t key) const;
+    [[nodiscard]] const InvokeMap* InvokesOf(std::type_index argumentType) const;
+    [[noreturn]] static void ThrowNoInvokeTable(std::string_view argumentName);
+    [[noreturn]] static void ThrowNoInvokeKey(std::string_view argumentName, std::int32_t key);
     [[noreturn]] static void ThrowNotInvokeHandler(std::string_view argumentName, std::int32_t key);
     static void KeepFirst(std::exception_ptr& first, std::exception_ptr exception) noexcept;
 
@@ -321,7 +352,7 @@ private:
         {
             return;
         }
-        const auto* events = EventsOf(typeid(A));
+        const auto* events = EventsOf<A>();
         if (events == nullptr)
         {
             return;
@@ -333,7 +364,7 @@ private:
             {
                 continue;
             }
-            if (auto* handler = dynamic_cast<AEvent<A>*>(info.Event))
+            if (auto* handler = CachedCast<AEvent<A>>(info.Event, info.castTo, info.cast))
             {
                 start(handler);
             }
@@ -354,19 +385,43 @@ private:
         }
         for (ISystemType* system : *systems)
         {
-            auto* typed = dynamic_cast<System*>(system);
-            if (typed == nullptr)
+            if (auto* typed = dynamic_cast<System*>(system))
             {
-                continue;
+                RunGuarded(typed, args...);
             }
-            try
-            {
-                typed->Run(args...);
-            }
-            catch (...)
-            {
-                Log::Error(std::current_exception());
-            }
+        }
+    }
+
+    template <typename System, typename... Args>
+    static void RunEach(const std::vector<System*>& systems, const Args&... args)
+    {
+        for (System* system : systems)
+        {
+            RunGuarded(system, args...);
+        }
+    }
+
+    template <typename System, typename... Args>
+    static void RunGuarded(System* system, const Args&... args)
+    {
+        try
+        {
+            system->Run(args...);
+        }
+        catch (...)
+        {
+            Log::Error(std::current_exception());
+        }
+    }
+
+    /// The systems of the entity's type, or null; cached on the entity for the tables in force.
+    [[nodiscard]] const OneTypeSystems* TypeSystemsOf(const Entity* entity) const;
+    template <typename System, typename... Args>
+    void RunFixed(Entity* entity, const Args&... args) const
+    {
+        if (const OneTypeSystems* one = TypeSystemsOf(entity))
+        {
+            RunEach(one->Of<System>(), entity, args...);
         }
     }
 
@@ -374,7 +429,17 @@ private:
     [[nodiscard]] Handler* HandlerOf(std::int32_t key) const
     {
         constexpr std::string_view argumentName = SimpleTypeName<A>();
-        auto* handler = dynamic_cast<Handler*>(FindInvoke(typeid(A), argumentName, key));
+        const InvokeMap* byKey = InvokesOf<A>();
+        if (byKey == nullptr)
+        {
+            ThrowNoInvokeTable(argumentName);
+        }
+        const auto found = byKey->find(key);
+        if (found == byKey->end())
+        {
+            ThrowNoInvokeKey(argumentName, key);
+        }
+        auto* handler = CachedCast<Handler>(found->second.Handler, found->second.castTo, found->second.cast);
         if (handler == nullptr)
         {
             ThrowNotInvokeHandler(argumentName, key);
@@ -382,10 +447,59 @@ private:
         return handler;
     }
 
+    /// `dynamic_cast` once per target type, remembered beside the pointer in the tables.
+    template <typename Target, typename Source>
+    [[nodiscard]] static Target* CachedCast(Source* source, const std::type_info*& castTo, void*& cast)
+    {
+        if (castTo != &typeid(Target))
+        {
+            cast = dynamic_cast<Target*>(source);
+            castTo = &typeid(Target);
+        }
+        return static_cast<Target*>(cast);
+    }
+
+    // The tables of one argument type, found once per set of tables (per template instance).
+    template <typename A>
+    [[nodiscard]] const std::vector<EventInfo>* EventsOf() const
+    {
+        static std::uint64_t cachedGeneration = 0;
+        static const std::vector<EventInfo>* cached = nullptr;
+        if (cachedGeneration != generation)
+        {
+            cached = EventsOf(typeid(A));
+            cachedGeneration = generation;
+        }
+        return cached;
+    }
+    template <typename A>
+    [[nodiscard]] const InvokeMap* InvokesOf() const
+    {
+        static std::uint64_t cachedGeneration = 0;
+        static const InvokeMap* cached = nullptr;
+        if (cachedGeneration != generation)
+        {
+            cached = InvokesOf(typeid(A));
+            cachedGeneration = generation;
+        }
+        return cached;
+    }
+
     template <typename System>
     void Drain(InstanceQueueIndex index);
 
     std::unique_ptr<Registration> registration;
+    /// Tells the tables in force from every earlier set, across event system objects too.
+    std::uint64_t generation;
+    /// The lookups of entity types by the identity of their type information, so that entities
+    /// made anew (which have no cached answer yet) mostly skip hashing their type's name. A miss
+    /// falls back to the table, so two records of one type only cost a lookup.
+    struct TypeCacheEntry
+    {
+        const std::type_info* type = nullptr;
+        const OneTypeSystems* systems = nullptr;
+    };
+    mutable std::array<TypeCacheEntry, 64> typeCache{};
     std::vector<std::unique_ptr<Registration>> retired;
     std::array<InstanceQueue, static_cast<std::size_t>(InstanceQueueIndex::Max)> queues;
 };

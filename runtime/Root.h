@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "core/ISingleton.h"
 #include "core/Singleton.h"
@@ -47,7 +48,48 @@ public:
     [[nodiscard]] std::string ToString() const;
 
 private:
-    std::unordered_map<std::int64_t, Entity*> allEntities;
+    /// Entities by instance id in one open-addressed table: registering and unregistering, done
+    /// for every entity, allocate nothing once the table has grown, and a look-up from the frame
+    /// drains touches one slot.
+    class InstanceIndex
+    {
+    public:
+        /// False when the id is taken.
+        bool Insert(std::int64_t instanceId, Entity* entity);
+        void Erase(std::int64_t instanceId) noexcept;
+        [[nodiscard]] Entity* Find(std::int64_t instanceId) const noexcept;
+
+        template <typename Visit>
+        void ForEach(const Visit& visit) const
+        {
+            for (const Slot& slot : slots)
+            {
+                if (slot.entity != nullptr)
+                {
+                    visit(slot.entity);
+                }
+            }
+        }
+
+    private:
+        // A slot is live while it holds an entity; an emptied one keeps `used` so that probes
+        // for later keys go on past it.
+        struct Slot
+        {
+            std::int64_t instanceId = 0;
+            Entity* entity = nullptr;
+            bool used = false;
+        };
+
+        [[nodiscard]] std::size_t Home(std::int64_t instanceId) const noexcept;
+        void Grow();
+
+        std::vector<Slot> slots;
+        std::size_t live = 0;
+        std::size_t used = 0;
+    };
+
+    InstanceIndex allEntities;
     Vyr::Scene* scene = nullptr;
 };
 

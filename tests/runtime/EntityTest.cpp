@@ -321,7 +321,6 @@ TEST_F(EntityTreeTest, ASecondComponentOfOneTypeIsRefusedAndNothingIsCreated)
     Bag* bag = Top().AddChild<Bag>();
     static_cast<void>(bag->AddComponent<Move>());
     calls.clear();
-    const std::size_t registered = Testing::RuntimeWorld::Events().QueueCount(InstanceQueueIndex::Update);
     try
     {
         static_cast<void>(bag->AddComponent<Move>());
@@ -332,7 +331,7 @@ TEST_F(EntityTreeTest, ASecondComponentOfOneTypeIsRefusedAndNothingIsCreated)
         EXPECT_EQ(e.Message(), "entity already has component: Vyr.EntityTest.Move");
     }
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(Testing::RuntimeWorld::Events().QueueCount(InstanceQueueIndex::Update), registered);
+    EXPECT_EQ(bag->Components().size(), 1U);
 }
 
 TEST_F(EntityTreeTest, GetComponentFindsExactlyTheStoredType)
@@ -505,8 +504,8 @@ TEST_F(EntityTreeTest, OnlySerialisableMembersEnterTheSets)
     static_cast<void>(bag->AddChild<Unit>());
     EXPECT_EQ(bag->ChildrenDB(), nullptr);
 
-    Saved* saved = bag->AddChild<Saved>();
-    SavedPart* part = bag->AddComponent<SavedPart>();
+    auto* saved = bag->AddChild<Saved>();
+    auto* part = bag->AddComponent<SavedPart>();
     ASSERT_NE(bag->ChildrenDB(), nullptr);
     EXPECT_TRUE(bag->ChildrenDB()->contains(saved));
     EXPECT_TRUE(bag->ComponentsDB()->contains(part));

@@ -82,9 +82,9 @@ class PingAwaiting : public AEvent<Ping>
 protected:
     VyrTask Run(Scene* /*scene*/, Ping /*a*/) override
     {
-        seen.push_back("awaiting started");
+        seen.emplace_back("awaiting started");
         co_await gate;
-        seen.push_back("awaiting finished");
+        seen.emplace_back("awaiting finished");
     }
 };
 
@@ -313,6 +313,10 @@ protected:
         gate = VyrTask::Create(false);
         Events().Add(GoodTypes());
     }
+    EventSystemTest(const EventSystemTest&) = delete;
+    EventSystemTest& operator=(const EventSystemTest&) = delete;
+    EventSystemTest(EventSystemTest&&) = delete;
+    EventSystemTest& operator=(EventSystemTest&&) = delete;
     ~EventSystemTest() override
     {
         if (!gate.IsCompleted())
@@ -374,6 +378,16 @@ TEST_F(EventSystemTest, AnEntityTypeWithUpdateAndLateUpdateSystemsJoinsBothQueue
     EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Load), 0U);
     Testing::RuntimeWorld::Frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"update", "late update"}));
+}
+
+TEST_F(EventSystemTest, AnEntityRegisteredBeforeItsTypeGotSystemsIsNotQueued)
+{
+    Events().Add(TypesOf<AskOne>());
+    static_cast<void>(Testing::RuntimeWorld::TopScene().AddChild<Unit>());
+    Events().Add(GoodTypes());
+    EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Update), 0U);
+    Testing::RuntimeWorld::Frame();
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(EventSystemTest, AReloadWithFewerTypesDropsTheMissingOnesAndKeepsTheQueues)

@@ -118,6 +118,38 @@ TEST_F(SceneTest, AnEntityWithoutDomainHasNoDomainScene)
     EXPECT_EQ(SceneHelper::DomainScene(&loose), nullptr);
 }
 
+TEST(RootTest, TheIndexFollowsManyRegistrationsAndRemovals)
+{
+    const Testing::RuntimeWorld world;
+    Scene& top = Testing::RuntimeWorld::TopScene();
+    std::vector<Hero*> heroes;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            heroes.push_back(top.AddChild<Hero>());
+        }
+        // Every other one goes, leaving gaps the next round fills.
+        for (std::size_t i = heroes.size() - 1000; i < heroes.size(); i += 2)
+        {
+            heroes[i]->Dispose();
+        }
+    }
+    std::size_t living = 0;
+    for (Hero* hero : heroes)
+    {
+        if (hero->IsDisposed())
+        {
+            continue;
+        }
+        ++living;
+        ASSERT_EQ(Root::Instance()->Get(hero->InstanceId()), hero);
+    }
+    EXPECT_EQ(living, 1500U);
+    EXPECT_EQ(Root::Instance()->Get(-1), nullptr);
+    EXPECT_THROW(Root::Instance()->Add(heroes.back()), ArgumentException);
+}
+
 TEST(RootTest, DestroyingTheRootDisposesTheWholeTree)
 {
     Testing::RuntimeWorld world;

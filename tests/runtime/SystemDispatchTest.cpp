@@ -44,6 +44,19 @@ class Broken : public Entity
 {
 };
 
+class Owner : public Entity, public IAddComponent
+{
+};
+
+class OwnerAddComponent : public AddComponentSystem<Owner>
+{
+protected:
+    void AddComponent(Owner* /*self*/, Entity* component) override
+    {
+        calls.push_back("add " + component->ViewName());
+    }
+};
+
 class TickerUpdateA : public UpdateSystem<Ticker>
 {
 protected:
@@ -149,6 +162,7 @@ namespace Dispatch = Vyr::SystemDispatchTest;
 
 VYR_REGISTER_TYPE(Dispatch::Loaded, "Vyr.SystemDispatchTest.Loaded") {}
 
+VYR_TEST_SYSTEM(OwnerAddComponent)
 VYR_TEST_SYSTEM(TickerUpdateA)
 VYR_TEST_SYSTEM(TickerUpdateB)
 VYR_TEST_SYSTEM(TickerUpdateC)
@@ -177,6 +191,10 @@ protected:
         second = VyrTask::Create(false);
         Events().Add(AssemblyHelper::GetAssemblyTypes({&ModuleAssembly()}));
     }
+    SystemDispatchTest(const SystemDispatchTest&) = delete;
+    SystemDispatchTest& operator=(const SystemDispatchTest&) = delete;
+    SystemDispatchTest(SystemDispatchTest&&) = delete;
+    SystemDispatchTest& operator=(SystemDispatchTest&&) = delete;
     ~SystemDispatchTest() override
     {
         for (VyrTask* gate : {&first, &second})
@@ -304,6 +322,28 @@ TEST_F(SystemDispatchTest, AsyncCreationFailuresFaultTheTask)
     const VyrTaskT<Entity*> byType = owner->AddComponentAsync(typeid(Loaded));
     ASSERT_TRUE(byType.IsCompleted());
     EXPECT_EQ(byType.GetResult(), owner->GetComponent<Loaded>());
+}
+
+TEST_F(SystemDispatchTest, AnAsyncComponentReachesItsOwnersSystemsOnceAwakeAndOnlyWhileBothLive)
+{
+    Owner* owner = Top().AddChild<Owner>();
+    const VyrTaskT<Slow*> added = owner->AddComponentAsync<Slow, int>(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first started 1", "second started 1"}));
+    first.SetResult();
+    second.SetResult();
+    ASSERT_TRUE(added.IsCompleted());
+    EXPECT_EQ(calls.back(), "add Slow");
+
+    calls.clear();
+    first = VyrTask::Create(false);
+    Owner* gone = Top().AddChild<Owner>();
+    const VyrTaskT<Slow*> orphan = gone->AddComponentAsync<Slow, int>(2);
+    gone->Dispose();
+    first.SetResult();
+    ASSERT_TRUE(orphan.IsCompleted());
+    // The second gate is still open, so only the first system waits; no "add" follows.
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"first started 2", "second started 2", "second done", "first done"}));
 }
 
 TEST_F(SystemDispatchTest, AsyncWithoutSystemsCompletesAtOnce)
