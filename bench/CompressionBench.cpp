@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "core/Crc32.h"
 #include "core/ZipHelper.h"
 
@@ -292,58 +291,6 @@ BENCHMARK(BM_Compress_Zlib)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Decompress_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decompress_Zlib)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (!run.error_occurred && run.iterations > 0)
-            {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::cout << "\nratios (baseline time / our time; above 1 means we are faster):\n";
-        Ratio("CRC-32 vs zlib crc32", "BM_Crc32_Zlib/repeats:5", "BM_Crc32_Ours/repeats:5", 3.0);
-        Ratio("UnZip vs unzip command", "BM_UnZip_UnzipCommand/iterations:3/real_time",
-              "BM_UnZip_Ours/iterations:3/real_time", 1.0);
-        Ratio("Compress vs compress2", "BM_Compress_Zlib/iterations:2", "BM_Compress_Ours/iterations:2",
-              1 / 1.1);
-        Ratio("Decompress vs uncompress", "BM_Decompress_Zlib", "BM_Decompress_Ours", 1 / 1.1);
-    }
-
-private:
-    void Ratio(const char* label, const std::string& baseline, const std::string& ours, double goal) const
-    {
-        const auto b = Find(baseline);
-        const auto o = Find(ours);
-        if (b == times_.end() || o == times_.end() || o->second <= 0)
-        {
-            std::cout << "  " << label << ": not measured\n";
-            return;
-        }
-        const double ratio = b->second / o->second;
-        std::cout << "  " << label << ": " << ratio << "x (goal >= " << goal << "x) "
-                  << (ratio >= goal ? "met" : "MISSED") << "\n";
-    }
-
-    // The median when the benchmark was repeated, else its single run.
-    [[nodiscard]] std::map<std::string, double>::const_iterator Find(const std::string& name) const
-    {
-        const auto median = times_.find(name + "_median");
-        return median != times_.end() ? median : times_.find(name);
-    }
-
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -351,9 +298,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Workspace space;
     workspace = &space;
-    RatioReporter reporter;
+    using Vyr::Bench::AtLeast;
+    Vyr::Bench::RatioReporter reporter({
+        {"CRC-32 vs zlib crc32", "BM_Crc32_Zlib/repeats:5", "BM_Crc32_Ours/repeats:5", AtLeast(3.0)},
+        {"UnZip vs unzip command", "BM_UnZip_UnzipCommand/iterations:3/real_time",
+         "BM_UnZip_Ours/iterations:3/real_time", AtLeast(1.0)},
+        {"Compress vs compress2", "BM_Compress_Zlib/iterations:2", "BM_Compress_Ours/iterations:2",
+         AtLeast(1 / 1.1)},
+        {"Decompress vs uncompress", "BM_Decompress_Zlib", "BM_Decompress_Ours", AtLeast(1 / 1.1)},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios("baseline time / our time; above 1 means we are faster");
     benchmark::Shutdown();
     workspace = nullptr;
     return 0;

@@ -3,11 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Logger.h"
@@ -110,45 +109,18 @@ void LogDebugWritten(benchmark::State& state)
 }
 BENCHMARK(LogDebugWritten);
 
-/// Keeps each benchmark's time per iteration so that the ratios can be printed after the run.
-class RatioReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const std::string& name, const std::string& baseline) const
-    {
-        const auto measured = times.find(name);
-        const auto base = times.find(baseline);
-        if (measured != times.end() && base != times.end() && base->second > 0)
-        {
-            std::printf("%-18s / %-12s = %.3f\n", name.c_str(), baseline.c_str(),
-                        measured->second / base->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Vyr::Bench::RatioReporter reporter({
+        {"PoolFetchRecycle / NewDelete", "PoolFetchRecycle", "NewDelete"},
+        {"LogDebugFiltered / FormatOnly", "LogDebugFiltered", "FormatOnly"},
+        {"LogDebugWritten / FormatOnly", "LogDebugWritten", "FormatOnly"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios (lower is faster):\n");
-    reporter.PrintRatio("PoolFetchRecycle", "NewDelete");
-    reporter.PrintRatio("LogDebugFiltered", "FormatOnly");
-    reporter.PrintRatio("LogDebugWritten", "FormatOnly");
+    reporter.PrintRatios("our time / baseline time; below 1 means we are faster");
     benchmark::Shutdown();
     return 0;
 }

@@ -284,9 +284,9 @@ int main(int argc, char** argv)
     Vyr::Game::AddSingleton<Vyr::TimerComponent>();
     Vyr::Bench::RatioReporter reporter(
         {{"FileDownloader vs curl (throughput)", "BM_Download_CurlCommand/iterations:3/real_time",
-          "BM_Download_FileDownloader/iterations:3/real_time"}});
+          "BM_Download_FileDownloader/iterations:3/real_time", Vyr::Bench::AtLeast(0.9)}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("curl time / our time; at least 0.9 is the goal");
+    reporter.PrintRatios("curl time / our time; above 1 means we are faster");
     Vyr::Game::Close();
     std::filesystem::remove(Target());
     benchmark::Shutdown();

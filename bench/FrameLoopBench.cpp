@@ -11,14 +11,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "core/Logger.h"
 #include "core/ObjectPool.h"
 #include "core/Options.h"
@@ -206,55 +205,19 @@ void BM_PostFromWorkers_MutexDeque(benchmark::State& state)
 BENCHMARK(BM_PostFromWorkers_ThreadSynchronizationContext)->UseRealTime();
 BENCHMARK(BM_PostFromWorkers_MutexDeque)->UseRealTime();
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (!run.error_occurred && run.iterations > 0)
-            {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::cout << "\nratios (baseline time / our time; above 1 means we are faster):\n";
-        Ratio("Game frame vs direct update calls (the floor)", "BM_DirectUpdateCalls", "BM_GameUpdate");
-        Ratio("posting from 4 threads vs mutex and deque", "BM_PostFromWorkers_MutexDeque/real_time",
-              "BM_PostFromWorkers_ThreadSynchronizationContext/real_time");
-    }
-
-private:
-    void Ratio(const char* label, const std::string& baseline, const std::string& ours) const
-    {
-        const auto b = times.find(baseline);
-        const auto o = times.find(ours);
-        if (b == times.end() || o == times.end() || o->second <= 0)
-        {
-            std::cout << "  " << label << ": not measured\n";
-            return;
-        }
-        std::cout << "  " << label << ": " << b->second / o->second << "x\n";
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 }  // namespace Vyr
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Vyr::RatioReporter reporter;
+    Vyr::Bench::RatioReporter reporter({
+        {"Game frame vs direct update calls (the floor)", "BM_DirectUpdateCalls", "BM_GameUpdate"},
+        {"posting from 4 threads vs mutex and deque", "BM_PostFromWorkers_MutexDeque/real_time",
+         "BM_PostFromWorkers_ThreadSynchronizationContext/real_time"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios("baseline time / our time; above 1 means we are faster");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,18 +4,50 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vyr::Bench
 {
 
+/// The bound a ratio should keep; the summary says whether this run kept it.
+struct Goal
+{
+    enum class Bound
+    {
+        AtLeast,
+        AtMost,
+    };
+
+    Bound Kind = Bound::AtLeast;
+    double Value = 1;
+
+    [[nodiscard]] bool MetBy(double ratio) const
+    {
+        return Kind == Bound::AtLeast ? ratio >= Value : ratio <= Value;
+    }
+};
+
+[[nodiscard]] constexpr Goal AtLeast(double value)
+{
+    return {Goal::Bound::AtLeast, value};
+}
+
+[[nodiscard]] constexpr Goal AtMost(double value)
+{
+    return {Goal::Bound::AtMost, value};
+}
+
 /// The console table, then the ratios of named pairs of benchmarks (time of the first / time of
 /// the second), so that a run shows at once how an implementation compares with its baseline.
 ///
-///     RatioReporter reporter({{"lookup vs std::map", "BM_Lookup<StdMap>", "BM_Lookup<Ours>"}});
+///     RatioReporter reporter({{"lookup vs std::map", "BM_Lookup<StdMap>", "BM_Lookup<Ours>", AtLeast(2)}});
 ///     benchmark::RunSpecifiedBenchmarks(&reporter);
 ///     reporter.PrintRatios("baseline time / our time; above 1 means we are faster");
+///
+/// A repeated benchmark stands for its median; times compare across time units.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -24,6 +56,7 @@ public:
         std::string Label;
         std::string Numerator;
         std::string Denominator;
+        std::optional<Goal> Target = std::nullopt;
     };
 
     explicit RatioReporter(std::vector<Ratio> ratios) : ratios(std::move(ratios)) {}
@@ -35,7 +68,13 @@ public:
         {
             if (!run.error_occurred && run.iterations > 0)
             {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                Measurement& measurement = measurements[run.benchmark_name()];
+                measurement.Seconds =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                for (const auto& [name, counter] : run.counters)
+                {
+                    measurement.Counters[name] = counter.value;
+                }
             }
         }
     }
@@ -45,23 +84,58 @@ public:
         std::cout << "\nratios (" << meaning << "):\n";
         for (const Ratio& ratio : ratios)
         {
-            const auto n = times.find(ratio.Numerator);
-            const auto d = times.find(ratio.Denominator);
+            const Measurement* n = Find(ratio.Numerator);
+            const Measurement* d = Find(ratio.Denominator);
             std::cout << "  " << ratio.Label << ": ";
-            if (n == times.end() || d == times.end() || d->second <= 0)
+            if (n == nullptr || d == nullptr || d->Seconds <= 0)
             {
                 std::cout << "not measured\n";
+                continue;
             }
-            else
+            const double value = n->Seconds / d->Seconds;
+            std::cout << value << "x";
+            if (ratio.Target)
             {
-                std::cout << n->second / d->second << "x\n";
+                std::cout << " (goal " << (ratio.Target->Kind == Goal::Bound::AtLeast ? ">=" : "<=") << " "
+                          << ratio.Target->Value << "x) " << (ratio.Target->MetBy(value) ? "met" : "MISSED");
+            }
+            std::cout << "\n";
+        }
+    }
+
+    /// One user counter of every benchmark that reported it, e.g. allocations per operation.
+    void PrintCounter(const std::string& counter, const std::string& meaning) const
+    {
+        std::cout << "\n" << counter << " (" << meaning << "):\n";
+        for (const auto& [name, measurement] : measurements)
+        {
+            const auto found = measurement.Counters.find(counter);
+            if (found != measurement.Counters.end())
+            {
+                std::cout << "  " << name << ": " << found->second << "\n";
             }
         }
     }
 
 private:
+    struct Measurement
+    {
+        double Seconds = 0;
+        std::map<std::string, double> Counters;
+    };
+
+    [[nodiscard]] const Measurement* Find(const std::string& name) const
+    {
+        auto found = measurements.find(name + "_median");
+        if (found == measurements.end())
+        {
+            found = measurements.find(name);
+        }
+        return found == measurements.end() ? nullptr : &found->second;
+    }
+
     std::vector<Ratio> ratios;
-    std::map<std::string, double> times;
+    std::map<std::string, Measurement> measurements;
 };
 
 }  // namespace Vyr::Bench

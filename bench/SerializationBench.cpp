@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <bson/bson.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "core/JsonHelper.h"
 #include "core/ProtobufHelper.h"
 #include "core/TypeRegistration.h"
@@ -309,52 +308,19 @@ void ProtobufRoundTripByHand(benchmark::State& state)
 }
 BENCHMARK(ProtobufRoundTripByHand);
 
-/// Keeps each benchmark's time per iteration, so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-        {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* name, const char* floor, double goal) const
-    {
-        const auto measured = times.find(name);
-        const auto baseline = times.find(floor);
-        if (measured == times.end() || baseline == times.end() || baseline->second <= 0)
-        {
-            return;
-        }
-        const double ratio = measured->second / baseline->second;
-        if (goal > 0)
-        {
-            std::printf("%s / %s: %.2fx (goal at most %.1fx: %s)\n", name, floor, ratio, goal,
-                        ratio <= goal ? "met" : "MISSED");
-        }
-        else
-        {
-            std::printf("%s / %s: %.2fx\n", name, floor, ratio);
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    using Vyr::Bench::AtMost;
+    Vyr::Bench::RatioReporter reporter({
+        {"ToJson / ToJsonFloor", "ToJson", "ToJsonFloor", AtMost(1.5)},
+        {"FromJson / FromJsonFloor", "FromJson", "FromJsonFloor", AtMost(1.5)},
+        {"ProtobufRoundTrip / ProtobufRoundTripByHand", "ProtobufRoundTrip", "ProtobufRoundTripByHand"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("ToJson", "ToJsonFloor", 1.5);
-    reporter.PrintRatio("FromJson", "FromJsonFloor", 1.5);
-    reporter.PrintRatio("ProtobufRoundTrip", "ProtobufRoundTripByHand", 0);
+    reporter.PrintRatios("our time / floor time; below 1 means we are faster");
     benchmark::Shutdown();
     return 0;
 }

@@ -6,11 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -18,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "tasks/VyrTaskHelper.h"
 #include "tests/tasks/CountingAllocator.h"
 
@@ -311,69 +310,6 @@ void BM_WaitAll_Pooled(benchmark::State& state)
 }
 BENCHMARK(BM_WaitAll_Pooled);
 
-// ---------------------------------------------------------------------------------------------
-// The summary: each measurement against its baselines, and the allocations per operation.
-
-struct Measurement
-{
-    double nanoseconds = 0;
-    double allocations = 0;
-};
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            // With repetitions, the median stands for the benchmark; otherwise its one run.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.repetitions > 1))
-            {
-                continue;
-            }
-            Measurement& measurement = measurements_[run.run_name.str()];
-            measurement.nanoseconds =
-                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            const auto allocations = run.counters.find("allocs/op");
-            measurement.allocations = allocations == run.counters.end() ? 0 : allocations->second.value;
-        }
-    }
-
-    void PrintSummary() const
-    {
-        std::printf("\nRatios (time of the first over the second, lower is faster):\n");
-        Ratio("BM_Await_Pooled", "BM_Await_SharedPtrCoroutine", "goal <= 0.50");
-        Ratio("BM_Chain_Pooled", "BM_Chain_PlainCalls", "the floor");
-        Ratio("BM_Chain_Pooled", "BM_Chain_StdFunction", nullptr);
-        Ratio("BM_Chain_Pooled", "BM_Chain_SharedPtrCoroutine", nullptr);
-        Ratio("BM_WaitAll_Pooled", "BM_WaitAll_SharedPtrCoroutine", nullptr);
-        std::printf("\nHeap allocations per operation (goal: 0 for every pooled one):\n");
-        for (const auto& [name, measurement] : measurements_)
-        {
-            std::printf("  %-32s %8.2f\n", name.c_str(), measurement.allocations);
-        }
-    }
-
-private:
-    void Ratio(const std::string& measured, const std::string& baseline, const char* note) const
-    {
-        const auto found = measurements_.find(measured);
-        const auto base = measurements_.find(baseline);
-        if (found == measurements_.end() || base == measurements_.end() || base->second.nanoseconds <= 0)
-        {
-            return;
-        }
-        std::printf("  %-20s / %-30s %6.2f%s%s\n", measured.c_str(), baseline.c_str(),
-                    found->second.nanoseconds / base->second.nanoseconds, note != nullptr ? "   " : "",
-                    note != nullptr ? note : "");
-    }
-
-    std::map<std::string, Measurement> measurements_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -383,9 +319,19 @@ int main(int argc, char** argv)
     {
         return 1;
     }
-    RatioReporter reporter;
+    using Vyr::Bench::AtMost;
+    Vyr::Bench::RatioReporter reporter({
+        {"BM_Await_Pooled / BM_Await_SharedPtrCoroutine", "BM_Await_Pooled", "BM_Await_SharedPtrCoroutine",
+         AtMost(0.5)},
+        {"BM_Chain_Pooled / BM_Chain_PlainCalls (the floor)", "BM_Chain_Pooled", "BM_Chain_PlainCalls"},
+        {"BM_Chain_Pooled / BM_Chain_StdFunction", "BM_Chain_Pooled", "BM_Chain_StdFunction"},
+        {"BM_Chain_Pooled / BM_Chain_SharedPtrCoroutine", "BM_Chain_Pooled", "BM_Chain_SharedPtrCoroutine"},
+        {"BM_WaitAll_Pooled / BM_WaitAll_SharedPtrCoroutine", "BM_WaitAll_Pooled",
+         "BM_WaitAll_SharedPtrCoroutine"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
+    reporter.PrintRatios("time of the first over the second; below 1 means the first is faster");
+    reporter.PrintCounter("allocs/op", "heap allocations per operation; the goal is 0 for every pooled one");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/Exception.h"
 #include "host/engine/ManualClockDriver.h"
 #include "host/engine/WebRequest.h"
 #include "tests/support/ContentServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vyr::Engine
 {
@@ -17,29 +16,12 @@ namespace
 
 using Testing::ContentServer;
 using Testing::PathScript;
+using Testing::PatternBody;
 using Testing::PumpWebRequestsUntil;
 using Testing::RangeMode;
-
-std::string Pattern(std::size_t size)
-{
-    std::string text(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        text[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
-    }
-    return text;
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using Testing::ReadTextFile;
+using Testing::TempFolder;
+using Testing::WriteTextFile;
 
 void Finish(WebRequest& request)
 {
@@ -49,27 +31,17 @@ void Finish(WebRequest& request)
 class WebRequestThreadTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vyr-webrequest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override
-    {
-        WebRequest::SetTrustedCaFiles({});
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { WebRequest::SetTrustedCaFiles({}); }
 
-    std::filesystem::path folder_;
+    [[nodiscard]] std::filesystem::path Path(std::string_view name) const { return folder_.Path() / name; }
+
+    TempFolder folder_;
     ContentServer server_{2};
 };
 
 TEST_F(WebRequestThreadTest, GetBuffersTheBodyAndSendsHeaders)
 {
-    const std::string body = Pattern(300000);
+    const std::string body = PatternBody(300000);
     server_.Serve("/data.bin", {.Body = body});
     auto request = WebRequest::Get(server_.Url("data.bin?v=7&x=y"));
     request->SetRequestHeader("Cache-Control", "no-cache");
@@ -181,7 +153,7 @@ TEST_F(WebRequestThreadTest, RedirectsAreFollowed)
 
 TEST_F(WebRequestThreadTest, StateChangesOnlyInPumpAndCompletionsRunThere)
 {
-    server_.Serve("/slow", {.Body = Pattern(1000), .StallAfter = 500});
+    server_.Serve("/slow", {.Body = PatternBody(1000), .StallAfter = 500});
     auto request = WebRequest::Get(server_.Url("slow"));
     int completions = 0;
     WebRequestAsyncOperation& operation = request->SendWebRequest();
@@ -228,7 +200,7 @@ TEST_F(WebRequestThreadTest, CompletionsRunInTheFramesOfEachEngine)
 
 TEST_F(WebRequestThreadTest, IdleTimeoutCountsFrameTimeWithoutNewBytes)
 {
-    server_.Serve("/stall", {.Body = Pattern(1000), .StallAfter = 10});
+    server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 10});
     ManualClockDriver driver;
     auto request = WebRequest::Get(server_.Url("stall"));
     request->SetIdleTimeout(std::chrono::seconds(30));
@@ -249,7 +221,7 @@ TEST_F(WebRequestThreadTest, IdleTimeoutCountsFrameTimeWithoutNewBytes)
 
 TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
 {
-    server_.Serve("/stall", {.Body = Pattern(1000), .StallAfter = 10});
+    server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 10});
     auto request = WebRequest::Get(server_.Url("stall"));
     request->SetTimeout(1);
     request->SendWebRequest();
@@ -260,8 +232,8 @@ TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
 
 TEST_F(WebRequestThreadTest, AbortIsImmediateAndItsCompletionRunsInThePump)
 {
-    server_.Serve("/stall", {.Body = Pattern(1000), .StallAfter = 100});
-    const auto path = folder_ / "aborted.bin";
+    server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 100});
+    const auto path = Path("aborted.bin");
     auto request = std::make_unique<WebRequest>(server_.Url("stall"), "GET");
     auto handler = std::make_unique<DownloadHandlerFile>(path.string(), true);
     handler->SetRemoveFileOnAbort(true);
@@ -283,7 +255,7 @@ TEST_F(WebRequestThreadTest, AbortIsImmediateAndItsCompletionRunsInThePump)
 
 TEST_F(WebRequestThreadTest, DestroyingARunningRequestDropsItsCompletion)
 {
-    server_.Serve("/stall", {.Body = Pattern(1000), .StallAfter = 1});
+    server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 1});
     bool called = false;
     {
         auto request = WebRequest::Get(server_.Url("stall"));
@@ -327,15 +299,15 @@ TEST_F(WebRequestThreadTest, RefusedConnectionIsAConnectionError)
 
 TEST_F(WebRequestThreadTest, FileAddressesReadPackagedFiles)
 {
-    WriteFile(folder_ / "packaged.txt", "inside the package");
-    auto request = WebRequest::Get("file://" + (folder_ / "packaged.txt").string());
+    WriteTextFile(Path("packaged.txt"), "inside the package");
+    auto request = WebRequest::Get("file://" + Path("packaged.txt").string());
     request->SendWebRequest();
     Finish(*request);
     EXPECT_EQ(request->Result(), WebRequestResult::Success);
     EXPECT_EQ(request->Text(), "inside the package");
     EXPECT_EQ(request->ResponseCode(), 0);
 
-    auto missing = WebRequest::Get("file://" + (folder_ / "missing.txt").string());
+    auto missing = WebRequest::Get("file://" + Path("missing.txt").string());
     missing->SendWebRequest();
     Finish(*missing);
     EXPECT_EQ(missing->Result(), WebRequestResult::ConnectionError);
@@ -408,7 +380,7 @@ struct ResumeCase
 TEST_F(WebRequestThreadTest, FileHandlerResumesOnlyWhenTheAnswerContinuesTheFile)
 {
     constexpr std::size_t kNone = std::string::npos;
-    const std::string body = Pattern(5000);
+    const std::string body = PatternBody(5000);
     const ResumeCase cases[] = {
         {"no partial file", 0, kNone, RangeMode::Honour, WebRequestResult::Success, 200, true},
         {"range honoured", 1000, 1000, RangeMode::Honour, WebRequestResult::Success, 206, true},
@@ -423,12 +395,12 @@ TEST_F(WebRequestThreadTest, FileHandlerResumesOnlyWhenTheAnswerContinuesTheFile
     {
         SCOPED_TRACE(item.Name);
         server_.Serve("/file.bin", {.Body = body, .Ranges = item.Ranges});
-        const auto path = folder_ / "file.bin";
+        const auto path = Path("file.bin");
         std::filesystem::remove(path);
         if (item.Partial > 0)
         {
-            WriteFile(path,
-                      item.Partial <= body.size() ? body.substr(0, item.Partial) : Pattern(item.Partial));
+            WriteTextFile(
+                path, item.Partial <= body.size() ? body.substr(0, item.Partial) : PatternBody(item.Partial));
         }
         auto request = std::make_unique<WebRequest>(server_.Url("file.bin"), "GET");
         request->SetDownloadHandler(std::make_unique<DownloadHandlerFile>(path.string(), true));
@@ -442,7 +414,7 @@ TEST_F(WebRequestThreadTest, FileHandlerResumesOnlyWhenTheAnswerContinuesTheFile
         EXPECT_EQ(request->ResponseCode(), item.Code);
         if (item.WholeFileAfter)
         {
-            EXPECT_EQ(ReadFile(path), body);
+            EXPECT_EQ(ReadTextFile(path), body);
         }
         else if (item.Result == WebRequestResult::ProtocolError)
         {
@@ -458,9 +430,9 @@ TEST_F(WebRequestThreadTest, FileHandlerResumesOnlyWhenTheAnswerContinuesTheFile
 TEST_F(WebRequestThreadTest, FileHandlerNeverWritesErrorPages)
 {
     server_.Serve("/missing.bin", {.Body = "error page", .Status = 404});
-    const auto fresh = folder_ / "fresh.bin";
-    const auto partial = folder_ / "partial.bin";
-    WriteFile(partial, "keep me");
+    const auto fresh = Path("fresh.bin");
+    const auto partial = Path("partial.bin");
+    WriteTextFile(partial, "keep me");
     for (const auto& path : {fresh, partial})
     {
         auto request = std::make_unique<WebRequest>(server_.Url("missing.bin"), "GET");
@@ -470,20 +442,20 @@ TEST_F(WebRequestThreadTest, FileHandlerNeverWritesErrorPages)
         EXPECT_EQ(request->Result(), WebRequestResult::ProtocolError);
     }
     EXPECT_FALSE(std::filesystem::exists(fresh));
-    EXPECT_EQ(ReadFile(partial), "keep me");
+    EXPECT_EQ(ReadTextFile(partial), "keep me");
 }
 
 TEST_F(WebRequestThreadTest, CutBodyKeepsTheReceivedBytesForAResume)
 {
-    const std::string body = Pattern(200000);
+    const std::string body = PatternBody(200000);
     server_.Serve("/cut.bin", {.Body = body, .CutAfter = 70000});
-    const auto path = folder_ / "cut.bin";
+    const auto path = Path("cut.bin");
     auto request = std::make_unique<WebRequest>(server_.Url("cut.bin"), "GET");
     request->SetDownloadHandler(std::make_unique<DownloadHandlerFile>(path.string(), true));
     request->SendWebRequest();
     Finish(*request);
     EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
-    EXPECT_EQ(ReadFile(path), body.substr(0, 70000));
+    EXPECT_EQ(ReadTextFile(path), body.substr(0, 70000));
 }
 
 TEST_F(WebRequestThreadTest, UnwritableFileIsADataProcessingError)
@@ -491,7 +463,7 @@ TEST_F(WebRequestThreadTest, UnwritableFileIsADataProcessingError)
     server_.Serve("/x.bin", {.Body = "bytes"});
     auto request = std::make_unique<WebRequest>(server_.Url("x.bin"), "GET");
     request->SetDownloadHandler(
-        std::make_unique<DownloadHandlerFile>((folder_ / "no-such-folder" / "x.bin").string(), false));
+        std::make_unique<DownloadHandlerFile>((Path("no-such-folder") / "x.bin").string(), false));
     request->SendWebRequest();
     Finish(*request);
     EXPECT_EQ(request->Result(), WebRequestResult::DataProcessingError);

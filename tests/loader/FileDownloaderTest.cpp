@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "loader/FileDownloader.h"
@@ -11,6 +9,7 @@
 #include "loader/MultiUrlFileDownloader.h"
 #include "tests/runtime/ManualFrame.h"
 #include "tests/support/ContentServerTasks.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vyr::Client
 {
@@ -18,49 +17,20 @@ namespace
 {
 
 using Testing::ContentServer;
+using Testing::PatternBody;
 using Testing::RangeMode;
+using Testing::ReadTextFile;
 using Testing::TaskOutcome;
-
-std::string Pattern(std::size_t size)
-{
-    std::string text(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        text[i] = static_cast<char>('A' + (i * 13 + i / 97) % 26);
-    }
-    return text;
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using Testing::TempFolder;
+using Testing::WriteTextFile;
 
 // Frames on a manual clock: the web pump runs where the engine runs it, after the frame time is
 // taken and before the timers.
 class FileDownloaderThreadTest : public ::testing::Test
 {
 protected:
-    FileDownloaderThreadTest()
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vyr-filedownloader-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        body_ = Pattern(200000);
-    }
-    ~FileDownloaderThreadTest() override
-    {
-        MultiUrlFileDownloader::Init(UrlList{});
-        std::filesystem::remove_all(folder_);
-    }
+    FileDownloaderThreadTest() : body_(PatternBody(200000)) {}
+    ~FileDownloaderThreadTest() override { MultiUrlFileDownloader::Init(UrlList{}); }
     FileDownloaderThreadTest(const FileDownloaderThreadTest&) = delete;
     FileDownloaderThreadTest& operator=(const FileDownloaderThreadTest&) = delete;
     FileDownloaderThreadTest(FileDownloaderThreadTest&&) = delete;
@@ -101,11 +71,11 @@ protected:
         return outcome;
     }
 
-    [[nodiscard]] std::string Path(std::string_view name) const { return (folder_ / name).string(); }
+    [[nodiscard]] std::string Path(std::string_view name) const { return (folder_.Path() / name).string(); }
 
     Testing::ManualFrame frame_;
     ContentServer server_{2};
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::string body_;
 };
 
@@ -137,7 +107,7 @@ TEST_F(FileDownloaderThreadTest, ResumesOrRestartsAsThePartialFileAllows)
         std::filesystem::remove(path);
         if (item.Partial)
         {
-            WriteFile(path, body_.substr(0, *item.Partial));
+            WriteTextFile(path, body_.substr(0, *item.Partial));
         }
         FileDownloader downloader;
         std::vector<std::int64_t> progress;
@@ -146,7 +116,7 @@ TEST_F(FileDownloaderThreadTest, ResumesOrRestartsAsThePartialFileAllows)
         StepUntil([&] { return done->Done; });
         EXPECT_FALSE(done->Fault);
         EXPECT_EQ(downloader.Error, "");
-        EXPECT_EQ(ReadFile(path), body_);
+        EXPECT_EQ(ReadTextFile(path), body_);
         EXPECT_EQ(downloader.ByteDownloadedNetword(), item.ExpectedNetwork);
         EXPECT_EQ(downloader.ByteDownloaded(), body_.size());
         ASSERT_FALSE(progress.empty());
@@ -168,14 +138,14 @@ TEST_F(FileDownloaderThreadTest, ErrorAnswersFailWithoutTouchingTheFile)
     std::vector<std::pair<std::string, std::string>> errors;
     downloader.OnDownloadError = [&](const std::string& url, const std::string& error)
     { errors.emplace_back(url, error); };
-    WriteFile(Path("gone.bin"), "partial");
+    WriteTextFile(Path("gone.bin"), "partial");
     auto done = Start(downloader.DownloadFileAsync(server_.Url("gone.bin"), Path("gone.bin"), true));
     StepUntil([&] { return done->Done; });
     EXPECT_EQ(downloader.Error, "HTTP/1.1 404 Not Found");
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_EQ(errors[0].first, server_.Url("gone.bin"));
     EXPECT_EQ(errors[0].second, "HTTP/1.1 404 Not Found");
-    EXPECT_EQ(ReadFile(Path("gone.bin")), "partial");
+    EXPECT_EQ(ReadTextFile(Path("gone.bin")), "partial");
 }
 
 TEST_F(FileDownloaderThreadTest, StalledDownloadIsAbandonedJustAfterTheIdleLimit)
@@ -208,7 +178,7 @@ TEST_F(FileDownloaderThreadTest, StalledDownloadIsAbandonedJustAfterTheIdleLimit
         EXPECT_EQ(std::filesystem::exists(path), breakResume);
         if (breakResume)
         {
-            EXPECT_EQ(ReadFile(path), body_.substr(0, 5000));
+            EXPECT_EQ(ReadTextFile(path), body_.substr(0, 5000));
         }
         downloader.Dispose();
         server_.ReleaseStalled();
@@ -261,7 +231,7 @@ TEST_F(FileDownloaderThreadTest, MultiUrlContinuesOnTheNextMirror)
         "pkg/a.zip", Path("a.zip"), [&](std::int64_t bytes) { last = bytes; }, true));
     StepUntil([&] { return done->Done; });
     EXPECT_EQ(done->Value, "");
-    EXPECT_EQ(ReadFile(Path("a.zip")), body_);
+    EXPECT_EQ(ReadTextFile(Path("a.zip")), body_);
     const auto second = server_.Requests().back();
     EXPECT_EQ(second.Mirror, 1);
     EXPECT_EQ(second.Header("Range"), "bytes=80000-");

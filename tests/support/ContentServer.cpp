@@ -512,6 +512,16 @@ const std::string& ContentServer::CaFile() const
     return impl_->CaFile;
 }
 
+std::string PatternBody(std::size_t size)
+{
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        text[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    }
+    return text;
+}
+
 bool PumpWebRequestsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;

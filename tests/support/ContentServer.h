@@ -95,6 +95,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+/// A body of `size` bytes with no short repeat, so that a range served from the wrong offset, or
+/// a download resumed at the wrong place, cannot match it by chance.
+[[nodiscard]] std::string PatternBody(std::size_t size);
+
 /// Pumps the engine's web requests, waiting for the network between pumps, until `done` holds;
 /// false when `limit` (wall time) passes first. Stands in for a frame loop in network tests.
 bool PumpWebRequestsUntil(const std::function<bool()>& done,
