@@ -340,7 +340,7 @@ struct ValueCodec<E>
     {
         if constexpr (sizeof(E) <= 4)
         {
-            // Enumerations keep C#'s Int32 form whatever their width.
+            // Enumerations are written as Int32 whatever their width, the form stored files and peers use.
             bson_append_int32(document, key, keyLength, static_cast<std::int32_t>(value));
         }
         else
