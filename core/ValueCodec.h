@@ -613,10 +613,12 @@ requires(Detail::IsStringMap<M>::value || Detail::IsIntegerMap<M>::value) struct
     {
         for (const auto& item : value)
         {
-            ProtoWire::WriteNested(writer, number, [&item](ProtoWriter& entry) {
-                ValueCodec<Key>::WriteProto(entry, 1, item.first);
-                ValueCodec<Mapped>::WriteProto(entry, 2, item.second);
-            });
+            ProtoWire::WriteNested(writer, number,
+                                   [&item](ProtoWriter& entry)
+                                   {
+                                       ValueCodec<Key>::WriteProto(entry, 1, item.first);
+                                       ValueCodec<Mapped>::WriteProto(entry, 2, item.second);
+                                   });
         }
     }
     static void ReadProto(ProtoReader& reader, WireType wireType, int number, M& value)
