@@ -8,7 +8,7 @@ packages=(
   libbson-dev
   libprotobuf-dev
   libglm-dev
-  libzip-dev zipcmp zipmerge ziptool
+  libzip-dev
   zlib1g-dev
   libdeflate-dev
   libssl-dev
