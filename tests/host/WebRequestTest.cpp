@@ -269,7 +269,9 @@ TEST_F(WebRequestThreadTest, DestroyingARunningRequestDropsItsCompletion)
 
 TEST_F(WebRequestThreadTest, UnusableAddressesFailThatRequestOnly)
 {
-    const std::string cases[] = {server_.Url("a b.txt"), "ftp://127.0.0.1/x", "not an address"};
+    const std::string cases[] = {server_.Url("a b.txt"), "ftp://127.0.0.1/x", "not an address",
+                                 server_.Url("a.txt") + std::string(1, '\0') + "b.txt"};
+    server_.Serve("/a.txt", {.Body = "not the address asked for"});
     for (const auto& url : cases)
     {
         SCOPED_TRACE(url);
