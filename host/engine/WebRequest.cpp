@@ -36,6 +36,11 @@ std::optional<std::string> FindHeader(const Detail::HeaderList& headers, std::st
 // Why an address cannot be sent, or empty when it can.
 std::string CheckAddress(const std::string& url)
 {
+    // libcurl reads the address as a C string: past a NUL it would fetch a shorter, other address.
+    if (url.find('\0') != std::string::npos)
+    {
+        return "Malformed address \"" + url + "\": it holds a NUL character";
+    }
     const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
     if (const CURLUcode code = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0); code != CURLUE_OK)
     {

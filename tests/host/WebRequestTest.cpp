@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/Exception.h"
 #include "host/engine/ManualClockDriver.h"
@@ -268,7 +269,9 @@ TEST_F(WebRequestThreadTest, DestroyingARunningRequestDropsItsCompletion)
 
 TEST_F(WebRequestThreadTest, UnusableAddressesFailThatRequestOnly)
 {
-    const std::string cases[] = {server_.Url("a b.txt"), "ftp://127.0.0.1/x", "not an address"};
+    const std::string cases[] = {server_.Url("a b.txt"), "ftp://127.0.0.1/x", "not an address",
+                                 server_.Url("a.txt") + std::string(1, '\0') + "b.txt"};
+    server_.Serve("/a.txt", {.Body = "not the address asked for"});
     for (const auto& url : cases)
     {
         SCOPED_TRACE(url);
@@ -362,6 +365,46 @@ TEST_F(WebRequestThreadTest, TlsChecksTheCertificateAndTrustsTheConfiguredAuthor
     Finish(*trusted);
     EXPECT_EQ(trusted->Result(), WebRequestResult::Success) << trusted->Error();
     EXPECT_EQ(trusted->Text(), "over tls");
+}
+
+struct TlsCase
+{
+    const char* Name;
+    std::string CertificateName;  // empty: issued for 127.0.0.1
+    bool TrustSigner;             // else only another test authority is trusted
+    const char* ErrorPart;        // empty: the request succeeds
+};
+
+TEST_F(WebRequestThreadTest, TlsAcceptsOnlyATrustedCertificateIssuedForTheHost)
+{
+    const ContentServer stranger(1, true);
+    const TlsCase cases[] = {
+        {"issued for the host by the trusted authority", "", true, ""},
+        {"issued for another name by the trusted authority", "other.invalid", true, "subject name"},
+        {"issued for the host by an authority not trusted", "", false, "certificate problem"},
+    };
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.Name);
+        ContentServer secure(1, true, item.CertificateName);
+        secure.Serve("/secret", {.Body = "over tls"});
+        WebRequest::SetTrustedCaFiles({item.TrustSigner ? secure.CaFile() : stranger.CaFile()});
+        auto request = WebRequest::Get(secure.Url("secret"));
+        request->SendWebRequest();
+        Finish(*request);
+        if (std::string_view(item.ErrorPart).empty())
+        {
+            EXPECT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+            EXPECT_EQ(request->Text(), "over tls");
+            continue;
+        }
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_NE(request->Error().find(item.ErrorPart), std::string::npos) << request->Error();
+        EXPECT_EQ(request->ResponseCode(), 0);
+        EXPECT_TRUE(request->Data().empty());
+        // Refused in the handshake: not even the request line reached the server.
+        EXPECT_TRUE(secure.Requests().empty());
+    }
 }
 
 // ---- File handler: the target file only ever holds bytes of the file being fetched. ----

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "core/Exception.h"
 #include "loader/FileDownloader.h"
 #include "loader/FileDownloaderManager.h"
 #include "loader/MultiUrlFileDownloader.h"
@@ -237,6 +239,26 @@ TEST_F(FileDownloaderThreadTest, MultiUrlContinuesOnTheNextMirror)
     EXPECT_EQ(second.Header("Range"), "bytes=80000-");
     ASSERT_EQ(frame_.Logged("Error").size(), 1U);
     EXPECT_TRUE(frame_.Logged("Error")[0].starts_with("link:" + server_.Url("pkg/a.zip", 0) + " error:"));
+}
+
+TEST_F(FileDownloaderThreadTest, MultiUrlMovesOnWhenAnAttemptThrows)
+{
+    server_.Serve("/pkg/a.zip", {.Body = body_});
+    int calls = 0;
+    const auto throwOnce = [&calls](std::int64_t)
+    {
+        if (calls++ == 0)
+        {
+            throw IOException("progress display failed");
+        }
+    };
+    auto done = Start(MultiUrlFileDownloader::DownloadFileAsync(
+        MakeUrlList({server_.BaseUrl(0), server_.BaseUrl(1)}), "pkg/a.zip", Path("a.zip"), throwOnce, true));
+    StepUntil([&] { return done->Done; });
+    EXPECT_EQ(done->Value, "");
+    EXPECT_EQ(ReadTextFile(Path("a.zip")), body_);
+    ASSERT_FALSE(server_.Requests().empty());
+    EXPECT_EQ(server_.Requests().back().Mirror, 1);
 }
 
 TEST_F(FileDownloaderThreadTest, MultiUrlReportsTheLastErrorWhenEveryMirrorFails)

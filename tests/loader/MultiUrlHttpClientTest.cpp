@@ -90,6 +90,22 @@ TEST_F(MultiUrlHttpClientThreadTest, AllMirrorsFailingNamesTheLastDescription)
     EXPECT_EQ(log_.Lines("Error").size(), 2U);
 }
 
+TEST_F(MultiUrlHttpClientThreadTest, AnAddressThatThrowsDoesNotEndTheFailover)
+{
+    // A negative time-out is refused when each request is built, so every address throws.
+    server_.Serve("/v.txt", {.Body = "unreached"});
+    const auto outcome = AwaitWeb(MultiUrlHttpClient::GetByUrls(Mirrors(), "v.txt", -1.0F));
+    const auto errors = log_.Lines("Error");
+    ASSERT_EQ(errors.size(), 2U);
+    EXPECT_EQ(errors[0], "Vyr.Exception: http request fail: " + server_.Url("v.txt", 0));
+    EXPECT_EQ(errors[1], "Vyr.Exception: http request fail: " + server_.Url("v.txt", 1));
+    const std::string fault = outcome.FaultMessage();
+    EXPECT_TRUE(fault.starts_with(" " + errors[1] + "\n")) << fault;
+    EXPECT_NE(fault.find("http error ex:" + errors[1] + "\n"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("ArgumentOutOfRangeException"), std::string::npos) << fault;
+    EXPECT_TRUE(server_.Requests().empty());
+}
+
 TEST_F(MultiUrlHttpClientThreadTest, EmptyOrMissingListFails)
 {
     const auto empty = AwaitWeb(MultiUrlHttpClient::GetByUrls(MakeUrlList({}), "v.txt", 0.0F));

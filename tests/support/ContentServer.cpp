@@ -64,8 +64,8 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value)
     X509_EXTENSION_free(extension);
 }
 
-CertPtr MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
-                        bool authority, long serial)
+CertPtr MakeCertificate(EVP_PKEY* key, const std::string& commonName, X509* issuer, EVP_PKEY* issuerKey,
+                        bool authority, long serial, const std::string& altNames = {})
 {
     CertPtr cert(X509_new());
     Check(cert != nullptr, "allocation");
@@ -75,8 +75,8 @@ CertPtr MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24L * 60L * 60L);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
     X509* signer = issuer != nullptr ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     if (authority)
@@ -90,7 +90,7 @@ CertPtr MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP
         AddExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
         AddExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-        AddExtension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        AddExtension(cert.get(), signer, NID_subject_alt_name, altNames.c_str());
         AddExtension(cert.get(), signer, NID_authority_key_identifier, "keyid");
     }
     Check(X509_sign(cert.get(), issuerKey != nullptr ? issuerKey : key, EVP_sha256()) > 0, "signing");
@@ -335,7 +335,8 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
         });
 }
 
-ContentServer::ContentServer(int mirrors, bool tls) : impl_(std::make_unique<Impl>())
+ContentServer::ContentServer(int mirrors, bool tls, const std::string& certificateName)
+    : impl_(std::make_unique<Impl>())
 {
     impl_->Tls = tls;
     KeyPtr caKey;
@@ -347,7 +348,11 @@ ContentServer::ContentServer(int mirrors, bool tls) : impl_(std::make_unique<Imp
         caKey = MakeKey();
         caCert = MakeCertificate(caKey.get(), "Vyr Test Authority", nullptr, nullptr, true, 1);
         serverKey = MakeKey();
-        serverCert = MakeCertificate(serverKey.get(), "127.0.0.1", caCert.get(), caKey.get(), false, 2);
+        serverCert = certificateName.empty()
+                         ? MakeCertificate(serverKey.get(), "127.0.0.1", caCert.get(), caKey.get(), false, 2,
+                                           "IP:127.0.0.1,DNS:localhost")
+                         : MakeCertificate(serverKey.get(), certificateName, caCert.get(), caKey.get(), false,
+                                           2, "DNS:" + certificateName);
         static std::atomic<int> sequence{0};
         impl_->Folder =
             std::filesystem::temp_directory_path() /

@@ -63,7 +63,9 @@ struct PathScript
 class ContentServer
 {
 public:
-    explicit ContentServer(int mirrors = 1, bool tls = false);
+    /// With TLS the certificate is issued for 127.0.0.1 and "localhost", or for `certificateName`
+    /// alone when given, so that a client checking the host must refuse it.
+    explicit ContentServer(int mirrors = 1, bool tls = false, const std::string& certificateName = {});
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
