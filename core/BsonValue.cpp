@@ -61,7 +61,7 @@ std::string_view TypeName(bson_type_t type) noexcept
 void ThrowMismatch(std::string_view target, const bson_iter_t& element)
 {
     throw FormatException("Cannot deserialize a '" + std::string(target) + "' from BsonType '" +
-                          std::string(TypeName(bson_iter_type(&element))) + "'.");
+                          std::string(TypeName(TypeOf(element))) + "'.");
 }
 
 namespace
@@ -81,17 +81,17 @@ std::int64_t ReadInteger(const bson_iter_t& element, std::string_view target, st
                          std::int64_t max)
 {
     std::int64_t value = 0;
-    switch (bson_iter_type(&element))
+    switch (TypeOf(element))
     {
         case BSON_TYPE_INT32:
-            value = bson_iter_int32(&element);
+            value = bson_iter_int32_unsafe(&element);
             break;
         case BSON_TYPE_INT64:
-            value = bson_iter_int64(&element);
+            value = bson_iter_int64_unsafe(&element);
             break;
         case BSON_TYPE_DOUBLE:
         {
-            const double number = bson_iter_double(&element);
+            const double number = bson_iter_double_unsafe(&element);
             if (!std::isfinite(number) || std::trunc(number) != number)
             {
                 throw FormatException("Double value " + std::to_string(number) + " loses data when read as " +
@@ -122,14 +122,14 @@ std::uint64_t ReadUnsigned64(const bson_iter_t& element)
 
 double ReadDouble(const bson_iter_t& element, std::string_view target)
 {
-    switch (bson_iter_type(&element))
+    switch (TypeOf(element))
     {
         case BSON_TYPE_DOUBLE:
-            return bson_iter_double(&element);
+            return bson_iter_double_unsafe(&element);
         case BSON_TYPE_INT32:
-            return bson_iter_int32(&element);
+            return bson_iter_int32_unsafe(&element);
         case BSON_TYPE_INT64:
-            return static_cast<double>(bson_iter_int64(&element));
+            return static_cast<double>(bson_iter_int64_unsafe(&element));
         default:
             ThrowMismatch(target, element);
     }
@@ -137,27 +137,16 @@ double ReadDouble(const bson_iter_t& element, std::string_view target)
 
 bool ReadBoolean(const bson_iter_t& element)
 {
-    if (bson_iter_type(&element) != BSON_TYPE_BOOL)
+    if (TypeOf(element) != BSON_TYPE_BOOL)
     {
         ThrowMismatch("Boolean", element);
     }
-    return bson_iter_bool(&element);
-}
-
-void ReadString(const bson_iter_t& element, std::string& value)
-{
-    if (bson_iter_type(&element) != BSON_TYPE_UTF8)
-    {
-        ThrowMismatch("String", element);
-    }
-    std::uint32_t length = 0;
-    const char* text = bson_iter_utf8(&element, &length);
-    value.assign(text, length);
+    return bson_iter_bool_unsafe(&element);
 }
 
 void ReadBinary(const bson_iter_t& element, const std::uint8_t*& data, std::uint32_t& length)
 {
-    if (bson_iter_type(&element) != BSON_TYPE_BINARY)
+    if (TypeOf(element) != BSON_TYPE_BINARY)
     {
         ThrowMismatch("Byte[]", element);
     }
@@ -168,7 +157,7 @@ void ReadBinary(const bson_iter_t& element, const std::uint8_t*& data, std::uint
 bson_iter_t Children(const bson_iter_t& element, bson_type_t expected, std::string_view target)
 {
     bson_iter_t children{};
-    if (bson_iter_type(&element) != expected || !bson_iter_recurse(&element, &children))
+    if (TypeOf(element) != expected || !bson_iter_recurse(&element, &children))
     {
         ThrowMismatch(target, element);
     }

@@ -17,10 +17,29 @@ namespace Vyr::BsonValue
 [[nodiscard]] std::string_view TypeName(bson_type_t type) noexcept;
 [[noreturn]] void ThrowMismatch(std::string_view target, const bson_iter_t& element);
 
+// The element accessors below run once per member read, so they use libbson's inline
+// unchecked forms: every element they see was reached by a successful bson_iter_next, which has
+// already checked it against the document's bounds, and each reader checks the type itself.
+
+/// The type of the element the iterator stands on.
+[[nodiscard]] inline bson_type_t TypeOf(const bson_iter_t& element) noexcept
+{
+    return bson_iter_type_unsafe(&element);
+}
+
+[[nodiscard]] inline bool IsNull(bson_type_t type) noexcept
+{
+    return type == BSON_TYPE_NULL || type == BSON_TYPE_UNDEFINED;
+}
 [[nodiscard]] inline bool IsNull(const bson_iter_t& element) noexcept
 {
-    const auto type = bson_iter_type(&element);
-    return type == BSON_TYPE_NULL || type == BSON_TYPE_UNDEFINED;
+    return IsNull(TypeOf(element));
+}
+
+/// The element's key, which BSON keeps NUL-terminated in place.
+[[nodiscard]] inline std::string_view Key(const bson_iter_t& element) noexcept
+{
+    return {bson_iter_key_unsafe(&element), bson_iter_key_len(&element)};
 }
 
 [[nodiscard]] std::int64_t ReadInteger(const bson_iter_t& element, std::string_view target, std::int64_t min,
@@ -28,7 +47,26 @@ namespace Vyr::BsonValue
 [[nodiscard]] std::uint64_t ReadUnsigned64(const bson_iter_t& element);
 [[nodiscard]] double ReadDouble(const bson_iter_t& element, std::string_view target);
 [[nodiscard]] bool ReadBoolean(const bson_iter_t& element);
-void ReadString(const bson_iter_t& element, std::string& value);
+/// The text of a String element, in place in the document.
+[[nodiscard]] inline std::string_view ReadStringView(const bson_iter_t& element)
+{
+    if (TypeOf(element) != BSON_TYPE_UTF8)
+    {
+        ThrowMismatch("String", element);
+    }
+    std::size_t length = 0;
+    const char* text = bson_iter_utf8_unsafe(&element, &length);
+    return {text, length};
+}
+
+/// A String element into `value`; Null and Undefined leave it as it is.
+inline void ReadString(const bson_iter_t& element, std::string& value)
+{
+    if (!IsNull(element))
+    {
+        value.assign(ReadStringView(element));
+    }
+}
 void ReadBinary(const bson_iter_t& element, const std::uint8_t*& data, std::uint32_t& length);
 
 /// An iterator over the children of a document or array element.

@@ -74,7 +74,7 @@ void ReadBson(const TypeInfo& type, void* object, bson_iter_t& children)
     std::size_t next = 0;
     while (bson_iter_next(&children))
     {
-        const std::string_view key(bson_iter_key(&children), bson_iter_key_len(&children));
+        const auto key = BsonValue::Key(children);
         // Documents usually list members in field order; try the one after the last match first.
         const TypeInfo::FieldEntry* entry = nullptr;
         if (next < fields.size() && fields[next].field->Name() == key)
@@ -109,7 +109,7 @@ const TypeInfo& ResolveDiscriminator(const TypeInfo& nominal, const bson_iter_t&
     {
         return nominal;
     }
-    if (bson_iter_type(&search) != BSON_TYPE_UTF8)
+    if (BsonValue::TypeOf(search) != BSON_TYPE_UTF8)
     {
         BsonValue::ThrowMismatch("String", search);
     }

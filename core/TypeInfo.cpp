@@ -192,7 +192,7 @@ const TypeInfo::FieldEntry* TypeInfo::FindFieldByNumber(int number) const
     return found == layout.byNumber.end() ? nullptr : &layout.entries[found->second];
 }
 
-void* TypeInfo::FieldAddress(void* self, const FieldEntry& entry) const noexcept
+void* TypeInfo::InheritedFieldAddress(void* self, const FieldEntry& entry) const noexcept
 {
     const auto* type = this;
     for (int step = 0; step < entry.depth; ++step)

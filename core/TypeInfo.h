@@ -157,7 +157,11 @@ public:
     [[nodiscard]] const FieldEntry* FindField(std::string_view name) const;
     [[nodiscard]] const FieldEntry* FindFieldByNumber(int number) const;
     /// The member `entry` names inside `self`, which points to this type.
-    [[nodiscard]] void* FieldAddress(void* self, const FieldEntry& entry) const noexcept;
+    [[nodiscard]] void* FieldAddress(void* self, const FieldEntry& entry) const noexcept
+    {
+        // Inline for the common case of a member declared by the type itself.
+        return entry.depth == 0 ? entry.field->Access(self) : InheritedFieldAddress(self, entry);
+    }
     [[nodiscard]] const void* FieldAddress(const void* self, const FieldEntry& entry) const noexcept
     {
         return FieldAddress(const_cast<void*>(self), entry);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
@@ -194,6 +198,7 @@ private:
         std::vector<int> byNumberDense;
     };
     [[nodiscard]] const FieldLayout& Layout() const;
+    [[nodiscard]] void* InheritedFieldAddress(void* self, const FieldEntry& entry) const noexcept;
     mutable std::once_flag layoutOnce_;
     mutable std::unique_ptr<const FieldLayout> layout_;
 };

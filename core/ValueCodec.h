@@ -386,10 +386,7 @@ struct ValueCodec<std::string>
     }
     static void ReadBson(const bson_iter_t& element, std::string& value)
     {
-        if (!BsonValue::IsNull(element))
-        {
-            BsonValue::ReadString(element, value);
-        }
+        BsonValue::ReadString(element, value);
     }
     static void WriteProto(ProtoWriter& writer, int number, const std::string& value)
     {
@@ -466,7 +463,14 @@ struct ValueCodec<std::optional<T>>
             value.reset();
             return;
         }
-        ValueCodec<T>::ReadBson(element, value.emplace());
+        if constexpr (std::is_same_v<T, std::string>)
+        {
+            value.emplace(BsonValue::ReadStringView(element));  // built at its size, not assigned to
+        }
+        else
+        {
+            ValueCodec<T>::ReadBson(element, value.emplace());
+        }
     }
     static void WriteProto(ProtoWriter& writer, int number, const std::optional<T>& value)
     {
@@ -511,9 +515,26 @@ requires(!std::same_as<T, std::uint8_t>) struct ValueCodec<std::vector<T, A>>
         value.clear();
         while (bson_iter_next(&children))
         {
-            T item{};
-            ValueCodec<T>::ReadBson(children, item);
-            value.push_back(std::move(item));
+            if constexpr (std::is_same_v<T, bool>)
+            {
+                bool item = false;  // std::vector<bool> hands out proxies, not references
+                ValueCodec<bool>::ReadBson(children, item);
+                value.push_back(item);
+            }
+            else
+            {
+                // Read in place: records are costly to move, and a failed element must not remain.
+                auto& item = value.emplace_back();
+                try
+                {
+                    ValueCodec<T>::ReadBson(children, item);
+                }
+                catch (...)
+                {
+                    value.pop_back();
+                    throw;
+                }
+            }
         }
         BsonValue::CheckEnd(children);
     }
