@@ -12,6 +12,9 @@ VyrTask CoroutineBlocker::WaitAsync()
         co_return;
     }
     tcs_ = VyrTask::Create(true);
+    // A sub-coroutine may have been abandoned while the subs were started, before there was a
+    // wait to abandon: then the await below destroys this frame instead of leaving it stranded.
+    AbandonIfUnreachable();
     // Await a copy: counting down clears the field before it completes the task.
     const VyrTask waiting = tcs_;
     co_await waiting;

@@ -179,6 +179,24 @@ TEST(AbandonTest, WaitAllIsAbandonedWhenOneOfItsTasksIs)
     tasks[2].SetResult();
 }
 
+TEST(AbandonTest, WaitOverATaskAbandonedBeforeTheWaitIsAbandoned)
+{
+    // The sub-coroutine of the abandoned task is destroyed while the wait is still being built,
+    // before there is a waiting task to abandon.
+    std::vector<VyrTask> tasks{VyrTask::Create(true), VyrTask::Create(true)};
+    tasks[0].Abandon();
+    int alive = 0;
+    Detached(VyrTaskHelper::WaitAll(tasks), &alive).Coroutine();
+    EXPECT_EQ(alive, 0) << "the wait can never complete";
+    tasks[1].SetResult();
+    EXPECT_EQ(alive, 0);
+
+    std::vector<VyrTask> one{VyrTask::Create(true)};
+    one[0].Abandon();
+    Detached(VyrTaskHelper::WaitAny(one), &alive).Coroutine();
+    EXPECT_EQ(alive, 0);
+}
+
 TEST(AbandonTest, WaitAnyLivesWhileOneOfItsTasksCanStillComplete)
 {
     std::vector<VyrTask> tasks{VyrTask::Create(true), VyrTask::Create(true)};
