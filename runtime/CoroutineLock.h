@@ -41,6 +41,8 @@ private:
     // The component the lock was taken from; null once released. A lock that outlives its
     // component (the frame loop closed) is released into nothing.
     CoroutineLockComponent* owner = nullptr;
+    // The owner's serial: another component may later stand at the owner's address.
+    std::uint64_t ownerSerial = 0;
     std::int32_t type = 0;
     std::int64_t key = 0;
     std::int32_t level = 0;

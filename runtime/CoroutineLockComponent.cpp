@@ -43,6 +43,9 @@ void RemoveTimeout(WaitCoroutineLock& request)
 
 CoroutineLockComponent::CoroutineLockComponent()
 {
+    // Main thread only, like everything here.
+    static std::uint64_t lastSerial = 0;
+    serial = ++lastSerial;
     list.reserve(CoroutineLockType::Max);
     for (std::int32_t type = 0; type < CoroutineLockType::Max; ++type)
     {

@@ -29,6 +29,10 @@ public:
 
     CoroutineLockComponent();
 
+    /// Tells this component from every other of the process, even one built later at the same
+    /// address, so a lock that outlives its component is never released into a successor.
+    [[nodiscard]] std::uint64_t Serial() const noexcept { return serial; }
+
     /// The lock of (`coroutineLockType`, `key`): at once (level 1) when the key is free, else
     /// after the requests before this one. Fails with "coroutine is timeout!" when `time` ms of
     /// frame time pass first; `time` 0 or less waits without limit. A lock type outside 0 to
@@ -58,6 +62,7 @@ private:
     std::vector<CoroutineLockQueueType> list;
     std::deque<NextRun> nextFrameRun;
     bool closed = false;
+    std::uint64_t serial = 0;
 };
 
 }  // namespace Vyr

@@ -322,5 +322,25 @@ TEST_F(CoroutineLockComponentTest, ClosingTheTimersDestroysTheWaitersHoldingAnot
     EXPECT_TRUE(second.Holds()) << "the destroyed frame released its lock";
 }
 
+TEST(CoroutineLockComponentLifetimeTest, LockKeptPastItsComponentIsNotReleasedIntoItsSuccessor)
+{
+    // The successor is built where the closed component stood, as an allocator may well do: a
+    // lock of the old one must still be recognised as stale.
+    std::optional<CoroutineLockComponent> component;
+    component.emplace().Register();
+    std::optional<CoroutineLock> stale = component->Wait(CoroutineLockType::UIWin, Key).GetResult();
+    component->Destroy();
+    component.reset();
+
+    component.emplace().Register();
+    const CoroutineLock held = component->Wait(CoroutineLockType::UIWin, Key).GetResult();
+    Holder waiter;
+    Acquire(&*component, CoroutineLockType::UIWin, Key, 0, &waiter);
+    stale.reset();
+    component->Update();
+    EXPECT_FALSE(waiter.Holds()) << "the key is still held by the successor's lock";
+    component->Destroy();
+}
+
 }  // namespace
 }  // namespace Vyr
