@@ -125,10 +125,12 @@ void Game::AddSingleton(std::unique_ptr<ISingleton> singleton)
 
     registry.SingletonTypes.emplace(type, &added);
     registry.Singletons.push_back(std::move(singleton));
-    const auto forget = [&registry, type]
+    // By identity, not from the back: a failing awake step may have registered singletons of
+    // its own after this one, and those stay.
+    const auto forget = [&registry, type, &added]
     {
         registry.SingletonTypes.erase(type);
-        registry.Singletons.pop_back();
+        std::erase_if(registry.Singletons, [&added](const auto& owned) { return owned.get() == &added; });
     };
 
     try

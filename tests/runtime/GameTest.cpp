@@ -219,6 +219,27 @@ TEST_F(GameTest, AFailedRegistrationOrAwakeLeavesNoTrace)
     EXPECT_NO_THROW(Game::AddSingleton<CloudStorage>());
 }
 
+// Registers a helper singleton in its awake step, then fails.
+class FailsAfterAddingAHelper final : public Singleton<FailsAfterAddingAHelper>, public ISingletonAwake
+{
+public:
+    void Awake() override
+    {
+        Game::AddSingleton<Service<3>>();
+        throw InvalidOperationException("awake failed");
+    }
+};
+
+TEST_F(GameTest, AFailedAwakeLeavesTheSingletonsItRegisteredInPlace)
+{
+    EXPECT_THROW(Game::AddSingleton<FailsAfterAddingAHelper>(), InvalidOperationException);
+    EXPECT_EQ(FailsAfterAddingAHelper::Instance(), nullptr);
+    ASSERT_NE(Service<3>::Instance(), nullptr) << "the helper registered itself successfully";
+    Calls().clear();
+    Game::Update();
+    EXPECT_EQ(Calls(), (Journal{"s3.Update"}));
+}
+
 TEST_F(GameTest, CloseDuringAPassStopsThePass)
 {
     auto& first = Game::AddSingleton<Service<1>>();
