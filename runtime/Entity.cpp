@@ -753,12 +753,17 @@ void Entity::Dispose()
     SetIsRegister(false);
     instanceId = 0;
 
-    // Members see this entity disposed, so they leave its tables alone while they go.
+    // Members see this entity disposed, so they leave its tables alone while they go. A member
+    // that game code disposed or moved away meanwhile still has its entry here; its object may
+    // already serve another entity from the pool, so only what still hangs under this one goes.
     if (components)
     {
         for (const auto& entry : *components)
         {
-            entry.second->Dispose();
+            if (entry.second->parent == this)
+            {
+                entry.second->Dispose();
+            }
         }
         components->clear();
         RecycleTable(components);
@@ -775,7 +780,10 @@ void Entity::Dispose()
     {
         for (const auto& entry : *children)
         {
-            entry.second->Dispose();
+            if (entry.second->parent == this)
+            {
+                entry.second->Dispose();
+            }
         }
         children->clear();
         RecycleTable(children);

@@ -66,6 +66,15 @@ class NotAnEntity : public Object
 {
 };
 
+// A component whose destroy system disposes a member of its owner and spawns a pooled one.
+class Spawner : public Entity, public IDestroy
+{
+public:
+    Entity* Victim = nullptr;
+    Entity* SpawnUnder = nullptr;
+    Entity* Spawned = nullptr;
+};
+
 class UnitAwake : public AwakeSystem<Unit>
 {
 protected:
@@ -151,6 +160,16 @@ protected:
     }
 };
 
+class SpawnerDestroy : public DestroySystem<Spawner>
+{
+protected:
+    void Destroy(Spawner* self) override
+    {
+        self->Victim->Dispose();
+        self->Spawned = self->SpawnUnder->AddChild<Move>(true);
+    }
+};
+
 class SavedDeserialize : public DeserializeSystem<Saved>
 {
 protected:
@@ -210,6 +229,11 @@ VYR_REGISTER_TYPE(EntityTest::BagAddComponent, "Vyr.EntityTest.BagAddComponent")
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
 VYR_REGISTER_TYPE(EntityTest::BagGetComponent, "Vyr.EntityTest.BagGetComponent")
+{
+    type.Attribute<Vyr::ObjectSystemAttribute>();
+}
+VYR_REGISTER_TYPE(EntityTest::Spawner, "Vyr.EntityTest.Spawner") {}
+VYR_REGISTER_TYPE(EntityTest::SpawnerDestroy, "Vyr.EntityTest.SpawnerDestroy")
 {
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
@@ -452,6 +476,20 @@ TEST_F(EntityTreeTest, DisposeGoesComponentsThenChildrenThenTheEntityItself)
     calls.clear();
     bag->Dispose();
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EntityTreeTest, AMemberDisposedEarlyAndReusedFromThePoolIsNotDisposedAgainWithItsOldParent)
+{
+    Bag* bag = Top().AddChild<Bag>();
+    Move* victim = bag->AddChild<Move>(true);
+    auto* spawner = bag->AddComponent<Spawner>();
+    spawner->Victim = victim;
+    spawner->SpawnUnder = &Top();
+
+    bag->Dispose();
+    ASSERT_EQ(spawner->Spawned, victim) << "the pool hands the disposed member out again";
+    EXPECT_FALSE(spawner->Spawned->IsDisposed());
+    EXPECT_EQ(Top().GetChild<Move>(spawner->Spawned->Id()), spawner->Spawned);
 }
 
 TEST_F(EntityTreeTest, RemovingActsOnlyOnWhatIsThere)
