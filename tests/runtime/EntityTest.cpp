@@ -160,6 +160,19 @@ protected:
     }
 };
 
+// An entity whose destroy system tries to move it out from under its parent.
+class Clinger : public Entity, public IDestroy
+{
+public:
+    Entity* MoveTo = nullptr;
+};
+
+class ClingerDestroy : public DestroySystem<Clinger>
+{
+protected:
+    void Destroy(Clinger* self) override { self->MoveTo->AddChild(static_cast<Entity*>(self)); }
+};
+
 class SpawnerDestroy : public DestroySystem<Spawner>
 {
 protected:
@@ -229,6 +242,11 @@ VYR_REGISTER_TYPE(EntityTest::BagAddComponent, "Vyr.EntityTest.BagAddComponent")
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
 VYR_REGISTER_TYPE(EntityTest::BagGetComponent, "Vyr.EntityTest.BagGetComponent")
+{
+    type.Attribute<Vyr::ObjectSystemAttribute>();
+}
+VYR_REGISTER_TYPE(EntityTest::Clinger, "Vyr.EntityTest.Clinger") {}
+VYR_REGISTER_TYPE(EntityTest::ClingerDestroy, "Vyr.EntityTest.ClingerDestroy")
 {
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
@@ -490,6 +508,18 @@ TEST_F(EntityTreeTest, AMemberDisposedEarlyAndReusedFromThePoolIsNotDisposedAgai
     ASSERT_EQ(spawner->Spawned, victim) << "the pool hands the disposed member out again";
     EXPECT_FALSE(spawner->Spawned->IsDisposed());
     EXPECT_EQ(Top().GetChild<Move>(spawner->Spawned->Id()), spawner->Spawned);
+}
+
+TEST_F(EntityTreeTest, AnEntityBeingDisposedCannotBeMovedUnderAnotherParent)
+{
+    Bag* bag = Top().AddChild<Bag>();
+    auto* clinger = bag->AddChild<Clinger>();
+    clinger->MoveTo = &Top();
+
+    bag->Dispose();
+    EXPECT_TRUE(clinger->IsDisposed());
+    EXPECT_EQ(clinger->Parent(), nullptr);
+    EXPECT_EQ(Top().GetChild<Clinger>(clinger->Id()), nullptr);
 }
 
 TEST_F(EntityTreeTest, RemovingActsOnlyOnWhatIsThere)
