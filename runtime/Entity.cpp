@@ -274,12 +274,23 @@ Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
     return adopted;
 }
 
+void Entity::ThrowIfDisposedMember(const Entity& member)
+{
+    // One that is being disposed still has its links while its destroy systems run; moving it
+    // would edit the table its disposing parent is walking and link a dead entity elsewhere.
+    if (member.IsDisposed())
+    {
+        throw ObjectDisposedException("a disposed entity cannot be moved: " + member.ViewName());
+    }
+}
+
 void Entity::MoveChild(Entity* entity)
 {
     if (entity == nullptr)
     {
         throw ArgumentNullException("entity");
     }
+    ThrowIfDisposedMember(*entity);
     if (entity->parent == nullptr && entity->domain == nullptr)
     {
         throw InvalidOperationException("an entity outside the tree is added through its unique_ptr: " +
@@ -294,6 +305,7 @@ void Entity::MoveComponent(Entity* component)
     {
         throw ArgumentNullException("component");
     }
+    ThrowIfDisposedMember(*component);
     ThrowIfHasComponent(typeid(*component));
     if (component->parent == nullptr && component->domain == nullptr)
     {
@@ -753,12 +765,17 @@ void Entity::Dispose()
     SetIsRegister(false);
     instanceId = 0;
 
-    // Members see this entity disposed, so they leave its tables alone while they go.
+    // Members see this entity disposed, so they leave its tables alone while they go. A member
+    // that game code disposed or moved away meanwhile still has its entry here; its object may
+    // already serve another entity from the pool, so only what still hangs under this one goes.
     if (components)
     {
         for (const auto& entry : *components)
         {
-            entry.second->Dispose();
+            if (entry.second->parent == this)
+            {
+                entry.second->Dispose();
+            }
         }
         components->clear();
         RecycleTable(components);
@@ -775,7 +792,10 @@ void Entity::Dispose()
     {
         for (const auto& entry : *children)
         {
-            entry.second->Dispose();
+            if (entry.second->parent == this)
+            {
+                entry.second->Dispose();
+            }
         }
         children->clear();
         RecycleTable(children);

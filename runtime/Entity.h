@@ -404,6 +404,7 @@ private:
     /// Takes in an entity `Create` just made (a component's type already checked free).
     Entity* AttachCreated(std::unique_ptr<Entity> created, bool asComponent);
     Entity* AdoptComponent(std::unique_ptr<Entity> component);
+    static void ThrowIfDisposedMember(const Entity& member);
     void MoveChild(Entity* entity);
     void MoveComponent(Entity* component);
     void ThrowIfHasComponent(std::type_index type) const;

@@ -38,6 +38,12 @@ Scene::Scene(std::int64_t id, std::int64_t instanceId, std::int32_t zone, Vyr::S
         throw ArgumentException("An item with the same key has already been added. Key: " +
                                 std::to_string(instanceId));
     }
+    // A disposed parent would never dispose the scene, which would stay in the root's index with
+    // a parent whose memory goes at the next frame.
+    if (parent != nullptr && parent->IsDisposed())
+    {
+        throw ObjectDisposedException("cant create scene under a disposed parent: " + parent->ViewName());
+    }
     if (parent != nullptr && parent->GetChild<Entity>(id) != nullptr)
     {
         throw ArgumentException("An item with the same key has already been added. Key: " +

@@ -66,6 +66,15 @@ class NotAnEntity : public Object
 {
 };
 
+// A component whose destroy system disposes a member of its owner and spawns a pooled one.
+class Spawner : public Entity, public IDestroy
+{
+public:
+    Entity* Victim = nullptr;
+    Entity* SpawnUnder = nullptr;
+    Entity* Spawned = nullptr;
+};
+
 class UnitAwake : public AwakeSystem<Unit>
 {
 protected:
@@ -151,6 +160,29 @@ protected:
     }
 };
 
+// An entity whose destroy system tries to move it out from under its parent.
+class Clinger : public Entity, public IDestroy
+{
+public:
+    Entity* MoveTo = nullptr;
+};
+
+class ClingerDestroy : public DestroySystem<Clinger>
+{
+protected:
+    void Destroy(Clinger* self) override { self->MoveTo->AddChild(static_cast<Entity*>(self)); }
+};
+
+class SpawnerDestroy : public DestroySystem<Spawner>
+{
+protected:
+    void Destroy(Spawner* self) override
+    {
+        self->Victim->Dispose();
+        self->Spawned = self->SpawnUnder->AddChild<Move>(true);
+    }
+};
+
 class SavedDeserialize : public DeserializeSystem<Saved>
 {
 protected:
@@ -210,6 +242,16 @@ VYR_REGISTER_TYPE(EntityTest::BagAddComponent, "Vyr.EntityTest.BagAddComponent")
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
 VYR_REGISTER_TYPE(EntityTest::BagGetComponent, "Vyr.EntityTest.BagGetComponent")
+{
+    type.Attribute<Vyr::ObjectSystemAttribute>();
+}
+VYR_REGISTER_TYPE(EntityTest::Clinger, "Vyr.EntityTest.Clinger") {}
+VYR_REGISTER_TYPE(EntityTest::ClingerDestroy, "Vyr.EntityTest.ClingerDestroy")
+{
+    type.Attribute<Vyr::ObjectSystemAttribute>();
+}
+VYR_REGISTER_TYPE(EntityTest::Spawner, "Vyr.EntityTest.Spawner") {}
+VYR_REGISTER_TYPE(EntityTest::SpawnerDestroy, "Vyr.EntityTest.SpawnerDestroy")
 {
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
@@ -452,6 +494,32 @@ TEST_F(EntityTreeTest, DisposeGoesComponentsThenChildrenThenTheEntityItself)
     calls.clear();
     bag->Dispose();
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EntityTreeTest, AMemberDisposedEarlyAndReusedFromThePoolIsNotDisposedAgainWithItsOldParent)
+{
+    Bag* bag = Top().AddChild<Bag>();
+    Move* victim = bag->AddChild<Move>(true);
+    auto* spawner = bag->AddComponent<Spawner>();
+    spawner->Victim = victim;
+    spawner->SpawnUnder = &Top();
+
+    bag->Dispose();
+    ASSERT_EQ(spawner->Spawned, victim) << "the pool hands the disposed member out again";
+    EXPECT_FALSE(spawner->Spawned->IsDisposed());
+    EXPECT_EQ(Top().GetChild<Move>(spawner->Spawned->Id()), spawner->Spawned);
+}
+
+TEST_F(EntityTreeTest, AnEntityBeingDisposedCannotBeMovedUnderAnotherParent)
+{
+    Bag* bag = Top().AddChild<Bag>();
+    auto* clinger = bag->AddChild<Clinger>();
+    clinger->MoveTo = &Top();
+
+    bag->Dispose();
+    EXPECT_TRUE(clinger->IsDisposed());
+    EXPECT_EQ(clinger->Parent(), nullptr);
+    EXPECT_EQ(Top().GetChild<Clinger>(clinger->Id()), nullptr);
 }
 
 TEST_F(EntityTreeTest, RemovingActsOnlyOnWhatIsThere)

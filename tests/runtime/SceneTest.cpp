@@ -86,6 +86,18 @@ TEST_F(SceneTest, ASceneIsCheckedBeforeItIsLinked)
     EXPECT_EQ(Top().GetChild<Scene>(5)->Name(), "m");
 }
 
+TEST_F(SceneTest, ASceneIsNotCreatedUnderADisposedParent)
+{
+    // As after an await: the parent was disposed while its pointer was kept.
+    Hero* hero = Top().AddChild<Hero>();
+    hero->Dispose();
+    const std::string before = Root::Instance()->ToString();
+    EXPECT_THROW(static_cast<void>(EntitySceneFactory::CreateScene(7, SceneType::Map, "late", hero)),
+                 ObjectDisposedException);
+    EXPECT_EQ(hero->Children().size(), 0U);
+    EXPECT_EQ(Root::Instance()->ToString(), before);
+}
+
 TEST_F(SceneTest, ADisposedSceneLeavesTheRootAndReportsTwice)
 {
     Scene* battle = EntitySceneFactory::CreateScene(3, SceneType::Battle, "b", &Top());
