@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/Exception.h"
@@ -18,11 +19,24 @@ namespace
 {
 
 /// Unpooled entities disposed since the last `ReleaseDisposed`, and pooled ones the pool had no
-/// room for: their memory outlives `Dispose` until the next frame.
+/// room for. Their memory outlives `Dispose` by one more release: an entity disposed early in a
+/// frame (by work that runs before the event system's update) is still readable when the frame
+/// ends, and goes at the update of the frame after.
+struct DisposedGenerations
+{
+    std::vector<std::unique_ptr<Entity>> disposed;
+    std::vector<std::unique_ptr<Entity>> releasing;
+};
+
+DisposedGenerations& Disposed()
+{
+    static DisposedGenerations generations;
+    return generations;
+}
+
 std::vector<std::unique_ptr<Entity>>& DisposedEntities()
 {
-    static std::vector<std::unique_ptr<Entity>> disposed;
-    return disposed;
+    return Disposed().disposed;
 }
 
 template <typename T>
@@ -851,7 +865,18 @@ void Entity::Release() noexcept
 
 void Entity::ReleaseDisposed() noexcept
 {
-    DisposedEntities().clear();
+    DisposedGenerations& generations = Disposed();
+    // Freeing may dispose nothing further (the entities are disposed already), but swap first so
+    // the lists are consistent whatever their destructors do.
+    std::vector<std::unique_ptr<Entity>> freed = std::exchange(generations.releasing, {});
+    generations.releasing = std::exchange(generations.disposed, {});
+    freed.clear();
+}
+
+void Entity::ReleaseAllDisposed() noexcept
+{
+    ReleaseDisposed();
+    ReleaseDisposed();
 }
 
 bool Entity::Implements(Marker marker) const noexcept

@@ -26,8 +26,9 @@ namespace Vyr
 /// Ownership. The tree owns its entities: a parent owns its children and components, and the
 /// top scene is owned by the root. `Dispose` ends an entity's life, and its memory outlives the
 /// call: a pooled entity goes back to the object pool (which keeps it), an unpooled one is freed
-/// at the start of the next frame's update (`ReleaseDisposed`). So a raw pointer stays safe to
-/// read for the rest of the frame in which its entity was disposed, and an entity disposed inside
+/// by the event system's update of the frame after the one in which it was disposed
+/// (`ReleaseDisposed` keeps one generation back). So a raw pointer stays safe to read for the
+/// rest of the frame in which its entity was disposed, and an entity disposed inside
 /// its own update stays valid while the drain goes on. Code that keeps an entity across an await
 /// keeps an `EntityRef`, which resolves through the root's index and never touches the memory it
 /// points to unless the entity is the same living one.
@@ -301,6 +302,8 @@ public:
     /// Frees the unpooled entities disposed since the last call. The event system calls it at the
     /// start of every frame's update, when no drain is running; at process end what is left goes.
     static void ReleaseDisposed() noexcept;
+    /// Frees every disposed entity still kept, at once; for the event system's close.
+    static void ReleaseAllDisposed() noexcept;
 
 protected:
     /// For subclasses that register themselves (scenes).

@@ -165,7 +165,7 @@ EventSystem::~EventSystem() = default;
 void EventSystem::Dispose()
 {
     // What the tree disposed at close goes now, before the handler objects it may point to.
-    Entity::ReleaseDisposed();
+    Entity::ReleaseAllDisposed();
 }
 
 void EventSystem::Add(const TypeMap& addTypes)

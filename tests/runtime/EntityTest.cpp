@@ -309,6 +309,18 @@ TEST_F(EntityTreeTest, AChildIsRegisteredWithItsParentAndDomainBeforeItAwakes)
     EXPECT_NE(second->InstanceId(), unit->InstanceId());
 }
 
+TEST_F(EntityTreeTest, AnEntityDisposedEarlyInAFrameIsStillReadableWhenTheFrameEnds)
+{
+    // Work that runs before the event system's update (posted callbacks, earlier singletons)
+    // disposes an unpooled entity; a pointer to it stays readable for the rest of that frame.
+    Unit* unit = Top().AddChild<Unit>();
+    unit->Dispose();
+    Testing::RuntimeWorld::Events().Update();
+    Testing::RuntimeWorld::Events().LateUpdate();
+    EXPECT_TRUE(unit->IsDisposed());  // under ASan a freed entity would fail here
+    Testing::RuntimeWorld::Frame();
+}
+
 TEST_F(EntityTreeTest, AwakeRunsOnlyTheSystemsOfTheSameArguments)
 {
     Unit* hp = Top().AddChild<Unit, int>(5);
