@@ -272,6 +272,12 @@ void WebNetwork::Abort(const std::shared_ptr<WebTransfer>& transfer)
     std::future<void> released;
     {
         const std::lock_guard lock(mutex_);
+        // Without a network thread no transfer ever reached it (an unusable first address), and
+        // nobody would answer the command.
+        if (!thread_.joinable())
+        {
+            return;
+        }
         Command command{transfer, true, {}};
         released = command.Released.get_future();
         commands_.push_back(std::move(command));

@@ -285,6 +285,19 @@ TEST_F(WebRequestThreadTest, UnusableAddressesFailThatRequestOnly)
     EXPECT_TRUE(server_.Requests().empty());
 }
 
+TEST_F(WebRequestThreadTest, DestroyingARequestWithAnUnusableAddressBeforeThePumpReturns)
+{
+    // Only unusable addresses here: such a request never reaches the network thread, so its
+    // destruction must not wait for that thread to let go of it.
+    bool called = false;
+    {
+        auto request = WebRequest::Get(server_.Url("a b.txt"));
+        request->SendWebRequest().OnCompleted([&] { called = true; });
+    }
+    WebRequest::Pump();
+    EXPECT_FALSE(called);
+}
+
 TEST_F(WebRequestThreadTest, RefusedConnectionIsAConnectionError)
 {
     int port = 0;
