@@ -501,6 +501,24 @@ TEST_F(WebRequestThreadTest, FileHandlerNeverWritesErrorPages)
     EXPECT_EQ(ReadTextFile(partial), "keep me");
 }
 
+TEST_F(WebRequestThreadTest, FileHandlerFailsAnAnswerThatIsNotTheFile)
+{
+    // A final answer that is neither the file nor an error (a 304, a redirect without a target)
+    // writes nothing, so the request must not read as a finished download.
+    server_.Serve("/other.bin", {.Body = "", .Status = 304});
+    const auto partial = Path("partial.bin");
+    WriteTextFile(partial, "keep me");
+    auto request = std::make_unique<WebRequest>(server_.Url("other.bin"), "GET");
+    request->SetDownloadHandler(std::make_unique<DownloadHandlerFile>(partial.string(), true));
+    request->SetRequestHeader("Range", "bytes=7-");
+    request->SendWebRequest();
+    Finish(*request);
+    EXPECT_EQ(request->ResponseCode(), 304);
+    EXPECT_NE(request->Result(), WebRequestResult::Success);
+    EXPECT_FALSE(request->Error().empty());
+    EXPECT_EQ(ReadTextFile(partial), "keep me");
+}
+
 TEST_F(WebRequestThreadTest, CutBodyKeepsTheReceivedBytesForAResume)
 {
     const std::string body = PatternBody(200000);
