@@ -185,6 +185,15 @@ struct WebNetwork::Running
         return length;
     }
 
+    static int OnTransferInfo(void* self, curl_off_t /*downloadTotal*/, curl_off_t /*downloadNow*/,
+                              curl_off_t /*uploadTotal*/, curl_off_t uploadNow)
+    {
+        auto& running = *static_cast<Running*>(self);
+        running.Transfer->SentBytes.store(static_cast<std::uint64_t>(std::max<curl_off_t>(uploadNow, 0)),
+                                          std::memory_order_relaxed);
+        return 0;
+    }
+
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self)
     {
         auto& running = *static_cast<Running*>(self);
@@ -338,7 +347,9 @@ void WebNetwork::Pump()
             continue;
         }
         const std::uint64_t bytes = transfer->ReceivedBytes.load(std::memory_order_relaxed);
-        const bool moved = bytes != transfer->PublishedBytes;
+        const std::uint64_t sent = transfer->SentBytes.load(std::memory_order_relaxed);
+        const bool moved = bytes != transfer->PublishedBytes || sent != transfer->SeenSentBytes;
+        transfer->SeenSentBytes = sent;
         transfer->PublishedBytes = bytes;
         transfer->PublishedExpected = transfer->ExpectedBytes.load(std::memory_order_relaxed);
         if (transfer->IdleTimeout.count() <= 0)
@@ -491,6 +502,10 @@ void WebNetwork::Run()
                 const std::string line = "Content-Type: " + transfer->Upload->ContentType();
                 state->Headers = curl_slist_append(state->Headers, line.c_str());
             }
+            // A slow upload is progress too: the idle limit must not end it.
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Running::OnTransferInfo);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, state.get());
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
             // A round trip for "100 Continue" only slows small uploads down.
             state->Headers = curl_slist_append(state->Headers, "Expect:");
         }

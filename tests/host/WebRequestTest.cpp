@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "core/Exception.h"
 #include "host/engine/ManualClockDriver.h"
@@ -217,6 +223,104 @@ TEST_F(WebRequestThreadTest, IdleTimeoutCountsFrameTimeWithoutNewBytes)
     driver.StepFrames(1, std::chrono::milliseconds(1));
     ASSERT_TRUE(request->IsDone());
     EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request->Error(), "Request timeout: no data for 30000 ms");
+}
+
+// Takes an upload only as fast as the test lets it, and never answers.
+class SlowReader
+{
+public:
+    SlowReader()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(listen(listener_, 1), 0);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread(
+            [this]
+            {
+                const int connection = accept(listener_, nullptr, nullptr);
+                std::vector<char> buffer(1 << 20);
+                while (!stop_)
+                {
+                    if (allowed_ > 0)
+                    {
+                        const auto got = recv(connection, buffer.data(), buffer.size(), MSG_DONTWAIT);
+                        if (got > 0)
+                        {
+                            allowed_ -= static_cast<long>(got);
+                        }
+                    }
+                    int waiting = 0;
+                    ioctl(connection, FIONREAD, &waiting);
+                    waiting_ = waiting;
+                    std::this_thread::yield();
+                }
+                close(connection);
+            });
+    }
+    SlowReader(const SlowReader&) = delete;
+    SlowReader& operator=(const SlowReader&) = delete;
+    SlowReader(SlowReader&&) = delete;
+    SlowReader& operator=(SlowReader&&) = delete;
+    ~SlowReader()
+    {
+        stop_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+
+    [[nodiscard]] int Port() const { return port_; }
+    void Allow(long bytes) { allowed_ += bytes; }
+    [[nodiscard]] bool Drained() const { return allowed_ <= 0; }
+    [[nodiscard]] int Waiting() const { return waiting_; }
+
+private:
+    int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> allowed_{0};
+    std::atomic<int> waiting_{0};
+    std::thread thread_;
+};
+
+TEST_F(WebRequestThreadTest, IdleTimeoutCountsUploadedBytesToo)
+{
+    SlowReader reader;
+    ManualClockDriver driver;
+    auto request =
+        WebRequest::Post("http://127.0.0.1:" + std::to_string(reader.Port()) + "/up",
+                         std::vector<std::byte>(std::size_t{64} << 20), "application/octet-stream");
+    request->SetIdleTimeout(std::chrono::seconds(30));
+    request->SendWebRequest();
+    const auto stillFrames = [&](const std::function<bool()>& until)
+    {
+        for (int frame = 0; frame < 400 && !until(); ++frame)
+        {
+            WebRequest::WaitForNetwork(std::chrono::milliseconds(10));
+            driver.StepFrame();
+        }
+        ASSERT_TRUE(until());
+    };
+    stillFrames([&] { return reader.Waiting() > 0; });
+    driver.StepFrames(1, std::chrono::seconds(20));
+    // The server takes some of the body; the client sends more of it.
+    reader.Allow(4L << 20);
+    stillFrames([&] { return reader.Drained() && reader.Waiting() > 0; });
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        WebRequest::WaitForNetwork(std::chrono::milliseconds(20));
+        driver.StepFrame();
+    }
+    driver.StepFrames(1, std::chrono::seconds(20));
+    EXPECT_FALSE(request->IsDone()) << request->Error();
+    driver.StepFrames(1, std::chrono::seconds(11));
+    ASSERT_TRUE(request->IsDone());
     EXPECT_EQ(request->Error(), "Request timeout: no data for 30000 ms");
 }
 
