@@ -453,6 +453,7 @@ void WebNetwork::Run()
 
     const auto add = [&](const std::shared_ptr<WebTransfer>& transfer)
     {
+        transfer->Started = true;
         auto state = std::make_unique<Running>();
         state->Transfer = transfer;
         state->Network = this;
@@ -607,6 +608,12 @@ void WebNetwork::Run()
                     command.Transfer->Download->Abandon(true);
                 }
                 running.erase(found);
+            }
+            else if (command.Transfer->Started && command.Transfer->Download)
+            {
+                // It ended here but the main thread has not seen that yet: the owner's abort
+                // wins, so the handler's output goes the way of an aborted one.
+                command.Transfer->Download->Abandon(true);
             }
             command.Released.set_value();
         }

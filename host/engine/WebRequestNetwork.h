@@ -50,6 +50,9 @@ struct WebTransfer
     std::atomic<std::uint64_t> ExpectedBytes{0};  // 0 while unknown
     std::atomic<std::uint64_t> SentBytes{0};      // of the upload body
 
+    // Network thread only: the transfer was handed to libcurl (an unusable address never is).
+    bool Started = false;
+
     // Main thread only.
     bool Sent = false;
     bool Done = false;

@@ -358,6 +358,27 @@ TEST_F(WebRequestThreadTest, AbortIsImmediateAndItsCompletionRunsInThePump)
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(WebRequestThreadTest, AbortJustAfterTheTransferEndedStillRemovesTheFile)
+{
+    server_.Serve("/small", {.Body = "abc"});
+    const auto path = Path("small.bin");
+    auto request = std::make_unique<WebRequest>(server_.Url("small"), "GET");
+    auto handler = std::make_unique<DownloadHandlerFile>(path.string(), true);
+    handler->SetRemoveFileOnAbort(true);
+    request->SetDownloadHandler(std::move(handler));
+    request->SendWebRequest();
+    // The file is flushed when the network thread closes it: the transfer has ended, unpublished.
+    std::error_code error;
+    for (int i = 0; i < 500 && std::filesystem::file_size(path, error) != 3; ++i)
+    {
+        WebRequest::WaitForNetwork(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(std::filesystem::file_size(path, error), 3U);
+    request->Abort();
+    EXPECT_EQ(request->Error(), "Request aborted");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(WebRequestThreadTest, DestroyingARunningRequestDropsItsCompletion)
 {
     server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 1});
