@@ -57,6 +57,12 @@ VyrTask FileDownloader::DownloadFileAsync(std::string url, std::string tempFileP
 
 int FileDownloader::Update()
 {
+    if (!Request)
+    {
+        // Disposed while it ran: the request and its file writer are gone, the file is not whole.
+        Error = "Request aborted";
+        return -1;
+    }
     if (Request->IsDone())
     {
         if (Request->Error().empty())

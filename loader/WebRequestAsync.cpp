@@ -118,6 +118,13 @@ void WebRequestAsync::Dispose()
         return;
     }
     Entity::Dispose();
+    if (!completed_)
+    {
+        // No update will complete the task any more: release the operation waiting on it (and its
+        // waiters) instead of leaving them suspended for ever.
+        completed_ = true;
+        tcs.Abandon();
+    }
     Request.reset();
     isCancel = false;
     _fileOriginLength = 0;

@@ -77,8 +77,9 @@ public:
     /// Whole-request limit in seconds; 0 means none.
     void SetTimeout(int seconds);
     [[nodiscard]] int Timeout() const;
-    /// Ends the request as a connection error when no body byte has arrived for longer than
-    /// `timeout` of frame time (the process clock as the pump sees it); 0 means never.
+    /// Ends the request as a connection error when no body byte has moved either way (sent or
+    /// received) for longer than `timeout` of frame time (the process clock as the pump sees
+    /// it); 0 means never.
     void SetIdleTimeout(std::chrono::milliseconds timeout);
     /// Replaces an earlier value of the same header (names compare without case).
     void SetRequestHeader(std::string name, std::string value);

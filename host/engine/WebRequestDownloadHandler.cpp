@@ -195,6 +195,12 @@ std::string DownloadHandlerFile::Receive(std::span<const std::byte> bytes)
 
 std::string DownloadHandlerFile::Complete()
 {
+    if (discard_ && !alreadyComplete_)
+    {
+        // A final answer that is no error yet not the file either (a 304, a redirect that was not
+        // followed): nothing was written, so the download did not happen.
+        return fmt::format(R"(The answer does not hold the file "{}")", path_);
+    }
     return Close();
 }
 

@@ -185,6 +185,15 @@ struct WebNetwork::Running
         return length;
     }
 
+    static int OnTransferInfo(void* self, curl_off_t /*downloadTotal*/, curl_off_t /*downloadNow*/,
+                              curl_off_t /*uploadTotal*/, curl_off_t uploadNow)
+    {
+        auto& running = *static_cast<Running*>(self);
+        running.Transfer->SentBytes.store(static_cast<std::uint64_t>(std::max<curl_off_t>(uploadNow, 0)),
+                                          std::memory_order_relaxed);
+        return 0;
+    }
+
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self)
     {
         auto& running = *static_cast<Running*>(self);
@@ -272,6 +281,12 @@ void WebNetwork::Abort(const std::shared_ptr<WebTransfer>& transfer)
     std::future<void> released;
     {
         const std::lock_guard lock(mutex_);
+        // Without a network thread no transfer ever reached it (an unusable first address), and
+        // nobody would answer the command.
+        if (!thread_.joinable())
+        {
+            return;
+        }
         Command command{transfer, true, {}};
         released = command.Released.get_future();
         commands_.push_back(std::move(command));
@@ -332,7 +347,9 @@ void WebNetwork::Pump()
             continue;
         }
         const std::uint64_t bytes = transfer->ReceivedBytes.load(std::memory_order_relaxed);
-        const bool moved = bytes != transfer->PublishedBytes;
+        const std::uint64_t sent = transfer->SentBytes.load(std::memory_order_relaxed);
+        const bool moved = bytes != transfer->PublishedBytes || sent != transfer->SeenSentBytes;
+        transfer->SeenSentBytes = sent;
         transfer->PublishedBytes = bytes;
         transfer->PublishedExpected = transfer->ExpectedBytes.load(std::memory_order_relaxed);
         if (transfer->IdleTimeout.count() <= 0)
@@ -436,6 +453,7 @@ void WebNetwork::Run()
 
     const auto add = [&](const std::shared_ptr<WebTransfer>& transfer)
     {
+        transfer->Started = true;
         auto state = std::make_unique<Running>();
         state->Transfer = transfer;
         state->Network = this;
@@ -485,6 +503,10 @@ void WebNetwork::Run()
                 const std::string line = "Content-Type: " + transfer->Upload->ContentType();
                 state->Headers = curl_slist_append(state->Headers, line.c_str());
             }
+            // A slow upload is progress too: the idle limit must not end it.
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Running::OnTransferInfo);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, state.get());
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
             // A round trip for "100 Continue" only slows small uploads down.
             state->Headers = curl_slist_append(state->Headers, "Expect:");
         }
@@ -586,6 +608,12 @@ void WebNetwork::Run()
                     command.Transfer->Download->Abandon(true);
                 }
                 running.erase(found);
+            }
+            else if (command.Transfer->Started && command.Transfer->Download)
+            {
+                // It ended here but the main thread has not seen that yet: the owner's abort
+                // wins, so the handler's output goes the way of an aborted one.
+                command.Transfer->Download->Abandon(true);
             }
             command.Released.set_value();
         }

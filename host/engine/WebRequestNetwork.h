@@ -48,6 +48,10 @@ struct WebTransfer
     // Written by the network thread, read by Pump.
     std::atomic<std::uint64_t> ReceivedBytes{0};
     std::atomic<std::uint64_t> ExpectedBytes{0};  // 0 while unknown
+    std::atomic<std::uint64_t> SentBytes{0};      // of the upload body
+
+    // Network thread only: the transfer was handed to libcurl (an unusable address never is).
+    bool Started = false;
 
     // Main thread only.
     bool Sent = false;
@@ -55,6 +59,7 @@ struct WebTransfer
     WebOutcome Outcome;
     std::uint64_t PublishedBytes = 0;
     std::uint64_t PublishedExpected = 0;
+    std::uint64_t SeenSentBytes = 0;
     std::optional<std::chrono::system_clock::time_point> LastProgressTime;
     std::vector<std::function<void()>> Completions;
 };

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "core/Exception.h"
 #include "host/engine/ManualClockDriver.h"
@@ -220,6 +226,104 @@ TEST_F(WebRequestThreadTest, IdleTimeoutCountsFrameTimeWithoutNewBytes)
     EXPECT_EQ(request->Error(), "Request timeout: no data for 30000 ms");
 }
 
+// Takes an upload only as fast as the test lets it, and never answers.
+class SlowReader
+{
+public:
+    SlowReader()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(listen(listener_, 1), 0);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread(
+            [this]
+            {
+                const int connection = accept(listener_, nullptr, nullptr);
+                std::vector<char> buffer(1 << 20);
+                while (!stop_)
+                {
+                    if (allowed_ > 0)
+                    {
+                        const auto got = recv(connection, buffer.data(), buffer.size(), MSG_DONTWAIT);
+                        if (got > 0)
+                        {
+                            allowed_ -= static_cast<long>(got);
+                        }
+                    }
+                    int waiting = 0;
+                    ioctl(connection, FIONREAD, &waiting);
+                    waiting_ = waiting;
+                    std::this_thread::yield();
+                }
+                close(connection);
+            });
+    }
+    SlowReader(const SlowReader&) = delete;
+    SlowReader& operator=(const SlowReader&) = delete;
+    SlowReader(SlowReader&&) = delete;
+    SlowReader& operator=(SlowReader&&) = delete;
+    ~SlowReader()
+    {
+        stop_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+
+    [[nodiscard]] int Port() const { return port_; }
+    void Allow(long bytes) { allowed_ += bytes; }
+    [[nodiscard]] bool Drained() const { return allowed_ <= 0; }
+    [[nodiscard]] int Waiting() const { return waiting_; }
+
+private:
+    int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> allowed_{0};
+    std::atomic<int> waiting_{0};
+    std::thread thread_;
+};
+
+TEST_F(WebRequestThreadTest, IdleTimeoutCountsUploadedBytesToo)
+{
+    SlowReader reader;
+    ManualClockDriver driver;
+    auto request =
+        WebRequest::Post("http://127.0.0.1:" + std::to_string(reader.Port()) + "/up",
+                         std::vector<std::byte>(std::size_t{64} << 20), "application/octet-stream");
+    request->SetIdleTimeout(std::chrono::seconds(30));
+    request->SendWebRequest();
+    const auto stillFrames = [&](const std::function<bool()>& until)
+    {
+        for (int frame = 0; frame < 400 && !until(); ++frame)
+        {
+            WebRequest::WaitForNetwork(std::chrono::milliseconds(10));
+            driver.StepFrame();
+        }
+        ASSERT_TRUE(until());
+    };
+    stillFrames([&] { return reader.Waiting() > 0; });
+    driver.StepFrames(1, std::chrono::seconds(20));
+    // The server takes some of the body; the client sends more of it.
+    reader.Allow(4L << 20);
+    stillFrames([&] { return reader.Drained() && reader.Waiting() > 0; });
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        WebRequest::WaitForNetwork(std::chrono::milliseconds(20));
+        driver.StepFrame();
+    }
+    driver.StepFrames(1, std::chrono::seconds(20));
+    EXPECT_FALSE(request->IsDone()) << request->Error();
+    driver.StepFrames(1, std::chrono::seconds(11));
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Error(), "Request timeout: no data for 30000 ms");
+}
+
 TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
 {
     server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 10});
@@ -254,6 +358,27 @@ TEST_F(WebRequestThreadTest, AbortIsImmediateAndItsCompletionRunsInThePump)
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(WebRequestThreadTest, AbortJustAfterTheTransferEndedStillRemovesTheFile)
+{
+    server_.Serve("/small", {.Body = "abc"});
+    const auto path = Path("small.bin");
+    auto request = std::make_unique<WebRequest>(server_.Url("small"), "GET");
+    auto handler = std::make_unique<DownloadHandlerFile>(path.string(), true);
+    handler->SetRemoveFileOnAbort(true);
+    request->SetDownloadHandler(std::move(handler));
+    request->SendWebRequest();
+    // The file is flushed when the network thread closes it: the transfer has ended, unpublished.
+    std::error_code error;
+    for (int i = 0; i < 500 && std::filesystem::file_size(path, error) != 3; ++i)
+    {
+        WebRequest::WaitForNetwork(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(std::filesystem::file_size(path, error), 3U);
+    request->Abort();
+    EXPECT_EQ(request->Error(), "Request aborted");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(WebRequestThreadTest, DestroyingARunningRequestDropsItsCompletion)
 {
     server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 1});
@@ -283,6 +408,19 @@ TEST_F(WebRequestThreadTest, UnusableAddressesFailThatRequestOnly)
         EXPECT_NE(request->Error().find(url), std::string::npos) << request->Error();
     }
     EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(WebRequestThreadTest, DestroyingARequestWithAnUnusableAddressBeforeThePumpReturns)
+{
+    // Only unusable addresses here: such a request never reaches the network thread, so its
+    // destruction must not wait for that thread to let go of it.
+    bool called = false;
+    {
+        auto request = WebRequest::Get(server_.Url("a b.txt"));
+        request->SendWebRequest().OnCompleted([&] { called = true; });
+    }
+    WebRequest::Pump();
+    EXPECT_FALSE(called);
 }
 
 TEST_F(WebRequestThreadTest, RefusedConnectionIsAConnectionError)
@@ -485,6 +623,24 @@ TEST_F(WebRequestThreadTest, FileHandlerNeverWritesErrorPages)
         EXPECT_EQ(request->Result(), WebRequestResult::ProtocolError);
     }
     EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(ReadTextFile(partial), "keep me");
+}
+
+TEST_F(WebRequestThreadTest, FileHandlerFailsAnAnswerThatIsNotTheFile)
+{
+    // A final answer that is neither the file nor an error (a 304, a redirect without a target)
+    // writes nothing, so the request must not read as a finished download.
+    server_.Serve("/other.bin", {.Body = "", .Status = 304});
+    const auto partial = Path("partial.bin");
+    WriteTextFile(partial, "keep me");
+    auto request = std::make_unique<WebRequest>(server_.Url("other.bin"), "GET");
+    request->SetDownloadHandler(std::make_unique<DownloadHandlerFile>(partial.string(), true));
+    request->SetRequestHeader("Range", "bytes=7-");
+    request->SendWebRequest();
+    Finish(*request);
+    EXPECT_EQ(request->ResponseCode(), 304);
+    EXPECT_NE(request->Result(), WebRequestResult::Success);
+    EXPECT_FALSE(request->Error().empty());
     EXPECT_EQ(ReadTextFile(partial), "keep me");
 }
 

@@ -187,6 +187,23 @@ TEST_F(FileDownloaderThreadTest, StalledDownloadIsAbandonedJustAfterTheIdleLimit
     }
 }
 
+TEST_F(FileDownloaderThreadTest, DisposingARunningDownloadEndsItAsAFailure)
+{
+    server_.Serve("/stall.bin", {.Body = body_, .StallAfter = 5000});
+    const std::string path = Path("stall.bin");
+    FileDownloader downloader;
+    auto done = Start(downloader.DownloadFileAsync(server_.Url("stall.bin"), path, true));
+    StepUntil([&] { return downloader.ByteDownloaded() == 5000; });
+    downloader.Dispose();
+    Step(std::chrono::milliseconds(10));
+    ASSERT_TRUE(done->Done);
+    EXPECT_FALSE(done->Fault);
+    // The file is not whole, so the download must not read as finished well.
+    EXPECT_FALSE(downloader.Error.empty());
+    EXPECT_EQ(ReadTextFile(path), body_.substr(0, 5000));
+    server_.ReleaseStalled();
+}
+
 TEST_F(FileDownloaderThreadTest, ManagerKeepsThreeRunningUntilTheQueueIsDone)
 {
     auto queue = std::make_shared<std::deque<FileDownloadInfo>>();

@@ -82,6 +82,20 @@ TEST_F(WebRequestAsyncThreadTest, FailuresAndCancelFailTheTask)
     server_.ReleaseStalled();
 }
 
+TEST_F(WebRequestAsyncThreadTest, DisposingARunningRequestReleasesItsWaiters)
+{
+    server_.Serve("/stall", {.Body = std::string(100, 'x'), .StallAfter = 1});
+    WebRequestAsync& request = NewRequest();
+    auto outcome = Start(request.DownloadAsync(server_.Url("stall")));
+    request.Dispose();
+    Engine::WebRequest::Pump();
+    Events().Update();
+    // No frame is left waiting on a task nobody will complete: the observer is gone with it.
+    EXPECT_FALSE(outcome->Done);
+    EXPECT_EQ(outcome.use_count(), 1);
+    server_.ReleaseStalled();
+}
+
 TEST_F(WebRequestAsyncThreadTest, TextureAddressesAreSentAsGiven)
 {
     server_.Serve("/logo.png", {.Body = "not a png"});
