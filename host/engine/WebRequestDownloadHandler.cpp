@@ -137,12 +137,18 @@ std::string DownloadHandlerFile::Begin(const WebResponseStart& response)
     {
         // The server has nothing past our offset: the file is whole when its total is our length.
         const auto range = ParseContentRange(response.ContentRange);
+        discard_ = true;
         if (range && range->Total && *range->Total == *response.RequestedRangeStart)
         {
             alreadyComplete_ = true;
+            return {};
         }
-        discard_ = true;
-        return {};
+        // Our partial file is not a start of the server's file (it is longer, or the server
+        // names no total): resuming from it would fail the same way for ever, so it is emptied
+        // and the next attempt starts from 0.
+        std::string error = Open(true);
+        (void)Close();
+        return error;
     }
     if (status >= 300)
     {

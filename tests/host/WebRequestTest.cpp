@@ -568,7 +568,8 @@ TEST_F(WebRequestThreadTest, FileHandlerResumesOnlyWhenTheAnswerContinuesTheFile
         {"range ignored rewrites from 0", 1000, 1000, RangeMode::Ignore, WebRequestResult::Success, 200,
          true},
         {"416 on a whole file", 5000, 5000, RangeMode::Honour, WebRequestResult::Success, 416, true},
-        {"416 past the end", 6000, 6000, RangeMode::Honour, WebRequestResult::ProtocolError, 416, false},
+        {"416 past the end empties the file", 6000, 6000, RangeMode::Honour, WebRequestResult::ProtocolError,
+         416, false},
         {"range not at the file's end", 1000, 400, RangeMode::Honour, WebRequestResult::DataProcessingError,
          206, false},
     };
@@ -596,10 +597,6 @@ TEST_F(WebRequestThreadTest, FileHandlerResumesOnlyWhenTheAnswerContinuesTheFile
         if (item.WholeFileAfter)
         {
             EXPECT_EQ(ReadTextFile(path), body);
-        }
-        else if (item.Result == WebRequestResult::ProtocolError)
-        {
-            EXPECT_EQ(std::filesystem::file_size(path), item.Partial);  // untouched
         }
         else
         {
