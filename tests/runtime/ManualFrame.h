@@ -57,15 +57,7 @@ public:
     /// line feed: error entries carry a stack trace after it.
     [[nodiscard]] std::vector<std::string> Logged(std::string_view operation) const
     {
-        std::vector<std::string> texts;
-        for (const RecordingLog::Entry& entry : log->Entries())
-        {
-            if (entry.Operation == operation)
-            {
-                texts.push_back(entry.Text.substr(0, entry.Text.find('\n')));
-            }
-        }
-        return texts;
+        return log->FirstLines(operation);
     }
 
     ManualClock clock;

@@ -23,15 +23,7 @@ public:
     /// the text without the stack that error entries carry.
     [[nodiscard]] std::vector<std::string> Lines(std::string_view operation) const
     {
-        std::vector<std::string> lines;
-        for (const auto& entry : sink->Entries())
-        {
-            if (entry.Operation == operation)
-            {
-                lines.push_back(entry.Text.substr(0, entry.Text.find('\n')));
-            }
-        }
-        return lines;
+        return sink->FirstLines(operation);
     }
 
 private:

@@ -53,6 +53,22 @@ public:
         return entries_;
     }
 
+    /// The first line of each entry `operation` ("Error", "Warning", ...) received: the text
+    /// without the stack that error entries carry.
+    [[nodiscard]] std::vector<std::string> FirstLines(std::string_view operation) const
+    {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::string> lines;
+        for (const Entry& entry : entries_)
+        {
+            if (entry.Operation == operation)
+            {
+                lines.push_back(entry.Text.substr(0, entry.Text.find('\n')));
+            }
+        }
+        return lines;
+    }
+
 private:
     void Add(std::string_view operation, std::string_view text)
     {
