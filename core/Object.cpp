@@ -1,8 +1,8 @@
 #include "core/Object.h"
 
-#include "core/Attribute.h"
-#include "core/JsonHelper.h"
-#include "core/TypeRegistration.h"
+#include "core/reflection/Attribute.h"
+#include "core/serialization/JsonHelper.h"
+#include "core/reflection/TypeRegistration.h"
 
 namespace Vyr
 {

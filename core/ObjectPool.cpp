@@ -3,8 +3,8 @@
 #include <boost/core/demangle.hpp>
 #include <string>
 
-#include "core/Exception.h"
-#include "core/ObjectFactory.h"
+#include "core/errors/Exception.h"
+#include "core/reflection/ObjectFactory.h"
 
 namespace Vyr
 {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 
 namespace Vyr
 {

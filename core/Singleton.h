@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 #include "core/ISingleton.h"
-#include "core/TypeName.h"
+#include "core/reflection/TypeName.h"
 
 namespace Vyr
 {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Exception.h"
-#include "core/StringHelper.h"
+#include "core/errors/Exception.h"
+#include "core/text/StringHelper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Exception.h"
-#include "core/JsonHelper.h"
-#include "loader/PackageInfo.h"
-#include "loader/RemoteVersionInfo.h"
+#include "core/errors/Exception.h"
+#include "core/serialization/JsonHelper.h"
+#include "loader/config/PackageInfo.h"
+#include "loader/config/RemoteVersionInfo.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ZipHelper.h"
+#include "core/compression/ZipHelper.h"
 // The fuzz build links the modules only, so the test suite's archive writer comes in as source.
 #include "tests/support/RawZipWriter.cpp"  // NOLINT(bugprone-suspicious-include)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Assembly.h"
+#include "core/reflection/Assembly.h"
 
 namespace Vyr
 {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "tasks/FrameAllocator.h"
+#include "tasks/detail/FrameAllocator.h"
 #include "tasks/VyrTask.h"
 #include "tasks/VyrTaskT.h"
 

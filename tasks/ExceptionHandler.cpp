@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 
 namespace Vyr
 {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "tasks/ExceptionHandler.h"
-#include "tasks/TaskHandle.h"
+#include "tasks/detail/TaskHandle.h"
 #include "tasks/VyrTaskCompleted.h"
 #include "tasks/VyrVoid.h"
 
@@ -78,4 +78,4 @@ private:
 
 }  // namespace Vyr
 
-#include "tasks/VyrAsyncTaskMethodBuilder.h"
+#include "tasks/detail/VyrAsyncTaskMethodBuilder.h"

@@ -34,4 +34,4 @@ struct VyrTaskCompleted
 
 }  // namespace Vyr
 
-#include "tasks/AsyncVyrTaskCompletedMethodBuilder.h"
+#include "tasks/detail/AsyncVyrTaskCompletedMethodBuilder.h"

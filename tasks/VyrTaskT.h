@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tasks/TaskHandle.h"
+#include "tasks/detail/TaskHandle.h"
 #include "tasks/VyrTask.h"
 
 namespace Vyr
@@ -61,4 +61,4 @@ private:
 
 }  // namespace Vyr
 
-#include "tasks/VyrAsyncTaskMethodBuilderT.h"
+#include "tasks/detail/VyrAsyncTaskMethodBuilderT.h"

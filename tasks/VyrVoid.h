@@ -29,4 +29,4 @@ struct VyrVoid
 
 }  // namespace Vyr
 
-#include "tasks/AsyncVyrVoidMethodBuilder.h"
+#include "tasks/detail/AsyncVyrVoidMethodBuilder.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "core/Exception.h"
-#include "core/Logger.h"
+#include "core/errors/Exception.h"
+#include "core/logging/Logger.h"
 
 namespace Vyr::Engine
 {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 #include "host/engine/Console.h"
-#include "runtime/ThreadPool.h"
+#include "runtime/threading/ThreadPool.h"
 
 namespace Vyr::Engine
 {

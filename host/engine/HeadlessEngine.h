@@ -11,7 +11,7 @@
 #include "host/engine/EngineEvent.h"
 #include "host/engine/EngineThread.h"
 #include "host/engine/GameObject.h"
-#include "runtime/Clock.h"
+#include "runtime/time/Clock.h"
 
 namespace Vyr::Engine
 {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 
 namespace Vyr::Engine
 {

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "host/engine/HeadlessEngine.h"
-#include "runtime/Clock.h"
+#include "runtime/time/Clock.h"
 
 namespace Vyr::Engine
 {

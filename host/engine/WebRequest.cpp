@@ -6,7 +6,7 @@
 #include <cctype>
 #include <memory>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 #include "host/engine/HeadlessEngine.h"
 #include "host/engine/WebRequestNetwork.h"
 

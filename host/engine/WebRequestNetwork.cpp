@@ -11,8 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/Exception.h"
-#include "runtime/Clock.h"
+#include "core/errors/Exception.h"
+#include "runtime/time/Clock.h"
 
 namespace Vyr::Engine::Detail
 {

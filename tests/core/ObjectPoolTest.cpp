@@ -4,8 +4,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/Exception.h"
-#include "core/ObjectFactory.h"
+#include "core/errors/Exception.h"
+#include "core/reflection/ObjectFactory.h"
 #include "core/ObjectPool.h"
 
 namespace Vyr

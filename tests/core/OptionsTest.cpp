@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppType.h"
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 #include "core/Options.h"
 
 namespace Vyr

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/RandomGenerator.h"
-#include "core/WinPeriod.h"
+#include "core/net/WinPeriod.h"
 
 namespace Vyr
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/Game.h"
+#include "runtime/frame/Game.h"
 
 namespace Vyr::Testing
 {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Logger.h"
-#include "runtime/Game.h"
+#include "core/logging/Logger.h"
+#include "runtime/frame/Game.h"
 #include "tests/support/RecordingLog.h"
 
 namespace Vyr::Testing

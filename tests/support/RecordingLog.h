@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ILog.h"
+#include "core/logging/ILog.h"
 
 namespace Vyr::Testing
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 #include "tasks/ExceptionHandler.h"
 
 namespace Vyr

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "tasks/FrameAllocator.h"
+#include "tasks/detail/FrameAllocator.h"
 #include "tasks/VyrTaskHelper.h"
 #include "tests/tasks/CountingAllocator.h"
 

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "tasks/FrameAllocator.h"
+#include "tasks/detail/FrameAllocator.h"
 
 namespace Vyr
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 #include "tasks/VyrCancellationToken.h"
 #include "tasks/VyrTaskHelper.h"
 #include "tests/tasks/ExceptionCapture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Exception.h"
+#include "core/errors/Exception.h"
 #include "tasks/VyrTask.h"
 #include "tasks/VyrTaskT.h"
 #include "tasks/VyrVoid.h"

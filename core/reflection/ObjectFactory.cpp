@@ -1,0 +1,43 @@
+#include "core/reflection/ObjectFactory.h"
+
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+namespace Vyr
+{
+namespace
+{
+
+struct FactoryTable
+{
+    std::shared_mutex mutex;
+    std::unordered_map<std::type_index, ObjectFactory> factories;
+};
+
+FactoryTable& Table()
+{
+    // Registrations run from static initialisers of several modules; a function-local static
+    // is constructed before the first of them uses it.
+    static FactoryTable table;
+    return table;
+}
+
+}  // namespace
+
+void RegisterObjectFactory(std::type_index type, ObjectFactory factory)
+{
+    auto& table = Table();
+    const std::unique_lock lock(table.mutex);
+    table.factories.insert_or_assign(type, factory);
+}
+
+ObjectFactory FindObjectFactory(std::type_index type) noexcept
+{
+    auto& table = Table();
+    const std::shared_lock lock(table.mutex);
+    const auto found = table.factories.find(type);
+    return found == table.factories.end() ? nullptr : found->second;
+}
+
+}  // namespace Vyr

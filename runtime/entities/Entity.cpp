@@ -1,0 +1,903 @@
+#include "runtime/entities/Entity.h"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/errors/Exception.h"
+#include "core/logging/Log.h"
+#include "core/reflection/ObjectFactory.h"
+#include "core/ObjectPool.h"
+#include "runtime/entities/EntityTypeName.h"
+#include "runtime/ids/IdGenerater.h"
+#include "runtime/entities/Root.h"
+
+namespace Vyr
+{
+namespace
+{
+
+/// Unpooled entities disposed since the last `ReleaseDisposed`, and pooled ones the pool had no
+/// room for. Their memory outlives `Dispose` by one more release: an entity disposed early in a
+/// frame (by work that runs before the event system's update) is still readable when the frame
+/// ends, and goes at the update of the frame after.
+struct DisposedGenerations
+{
+    std::vector<std::unique_ptr<Entity>> disposed;
+    std::vector<std::unique_ptr<Entity>> releasing;
+};
+
+DisposedGenerations& Disposed()
+{
+    static DisposedGenerations generations;
+    return generations;
+}
+
+std::vector<std::unique_ptr<Entity>>& DisposedEntities()
+{
+    return Disposed().disposed;
+}
+
+template <typename T>
+std::unique_ptr<T> FetchTable()
+{
+    if (ObjectPool* pool = ObjectPool::Instance())
+    {
+        return pool->Fetch<T>();
+    }
+    return std::make_unique<T>();
+}
+
+template <typename T>
+void RecycleTable(std::unique_ptr<T>& table)
+{
+    if (ObjectPool* pool = ObjectPool::Instance())
+    {
+        pool->Recycle(std::move(table));
+    }
+    table.reset();
+}
+
+std::string DuplicateKeyMessage(std::int64_t key)
+{
+    return "An item with the same key has already been added. Key: " + std::to_string(key);
+}
+
+/// A copy of a table's entities, for passes that run game code which may edit the table.
+template <typename Table>
+std::vector<Entity*> Snapshot(const Table& table)
+{
+    std::vector<Entity*> entities;
+    entities.reserve(table.size());
+    for (const auto& entry : table)
+    {
+        entities.push_back(entry.second);
+    }
+    return entities;
+}
+
+}  // namespace
+
+Entity::~Entity()
+{
+    // A restored subtree that never joined the tree is owned through its sets; once attached,
+    // its members are linked and disposal empties the sets.
+    for (EntitySet* set : {childrenDB.get(), componentsDB.get()})
+    {
+        if (set == nullptr)
+        {
+            continue;
+        }
+        for (Entity* member : *set)
+        {
+            if (member->parent == nullptr && member->domain == nullptr)
+            {
+                std::unique_ptr<Entity> owned(member);
+            }
+        }
+    }
+}
+
+EntityChildMap& Entity::Children()
+{
+    if (!children)
+    {
+        children = FetchTable<EntityChildMap>();
+    }
+    return *children;
+}
+
+EntityComponentMap& Entity::Components()
+{
+    if (!components)
+    {
+        components = FetchTable<EntityComponentMap>();
+    }
+    return *components;
+}
+
+std::string Entity::ViewName() const
+{
+    return SimpleTypeNameOf(typeid(*this));
+}
+
+void Entity::MarkCreated(bool isFromPool) noexcept
+{
+    SetStatus(EntityStatus::IsFromPool, isFromPool);
+    SetStatus(EntityStatus::IsCreated, true);
+    SetStatus(EntityStatus::IsNew, true);
+    id = 0;
+}
+
+std::unique_ptr<Entity> Entity::Create(std::type_index type, bool isFromPool)
+{
+    std::unique_ptr<Object> object;
+    ObjectPool* pool = ObjectPool::Instance();
+    if (isFromPool && pool != nullptr)
+    {
+        object = pool->Fetch(type);
+    }
+    else
+    {
+        const ObjectFactory factory = FindObjectFactory(type);
+        if (factory == nullptr)
+        {
+            throw ArgumentException("type cannot be created: " + FullTypeNameOf(type));
+        }
+        object = factory();
+    }
+    auto* entity = dynamic_cast<Entity*>(object.get());
+    if (entity == nullptr)
+    {
+        if (isFromPool && pool != nullptr)
+        {
+            pool->Recycle(std::move(object));
+        }
+        throw ArgumentException("type is not an entity: " + FullTypeNameOf(type));
+    }
+    static_cast<void>(object.release());
+    std::unique_ptr<Entity> created(entity);
+    created->MarkCreated(isFromPool);
+    return created;
+}
+
+std::int64_t Entity::NewEntityId()
+{
+    IdGenerater* generator = IdGenerater::Instance();
+    if (generator == nullptr)
+    {
+        throw InvalidOperationException("entity ids need the IdGenerater registered");
+    }
+    return generator->GenerateId();
+}
+
+Entity* Entity::AddComponent(std::type_index type, bool isFromPool)
+{
+    ThrowIfHasComponent(type);
+    std::unique_ptr<Entity> created = Create(type, isFromPool);
+    created->id = id;
+    Entity* component = AttachCreated(std::move(created), true);
+    if (EventSystem* events = EventSystem::Instance())
+    {
+        events->Awake(component);
+    }
+    AfterComponentAdded(component);
+    return component;
+}
+
+VyrTaskT<Entity*> Entity::AddComponentAsync(std::type_index type, bool isFromPool)
+{
+    ThrowIfHasComponent(type);
+    std::unique_ptr<Entity> created = Create(type, isFromPool);
+    created->id = id;
+    Entity* component = AttachCreated(std::move(created), true);
+    if (EventSystem* events = EventSystem::Instance())
+    {
+        const std::int64_t ownerInstanceId = instanceId;
+        const std::int64_t componentInstanceId = component->instanceId;
+        Entity* owner = this;
+        co_await events->AwakeAsync(component);
+        AfterComponentAwoken(owner, ownerInstanceId, component, componentInstanceId);
+    }
+    else
+    {
+        AfterComponentAdded(component);
+    }
+    co_return component;
+}
+
+void Entity::AfterComponentAwoken(Entity* owner, std::int64_t ownerInstanceId, Entity* component,
+                                  std::int64_t componentInstanceId)
+{
+    const Root* root = Root::Instance();
+    if (root != nullptr && root->Get(ownerInstanceId) == owner && root->Get(componentInstanceId) == component)
+    {
+        owner->AfterComponentAdded(component);
+    }
+}
+
+void Entity::ThrowIfHasComponent(std::type_index type) const
+{
+    if (components && components->contains(type))
+    {
+        throw Exception("entity already has component: " + FullTypeNameOf(type));
+    }
+}
+
+void Entity::AfterComponentAdded(Entity* component)
+{
+    if (Implements(Marker::AddComponent))
+    {
+        if (EventSystem* events = EventSystem::Instance())
+        {
+            events->AddComponent(this, component);
+        }
+    }
+}
+
+Entity* Entity::AdoptChild(std::unique_ptr<Entity> entity)
+{
+    if (!entity)
+    {
+        throw ArgumentNullException("entity");
+    }
+    entity->CheckNewParent(this);
+    entity->CheckRestored();
+    if (children && children->contains(entity->id))
+    {
+        throw ArgumentException(DuplicateKeyMessage(entity->id));
+    }
+    // From here the tree owns it: a failure further on leaves it linked under this entity.
+    Entity* adopted = entity.release();
+    adopted->LinkAsChild(this);
+    return adopted;
+}
+
+Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
+{
+    created->CheckNewParent(this);
+    if (!asComponent && children && children->contains(created->id))
+    {
+        throw ArgumentException(DuplicateKeyMessage(created->id));
+    }
+    Entity* attached = created.release();
+    if (asComponent)
+    {
+        attached->LinkAsComponent(this);
+    }
+    else
+    {
+        attached->LinkAsChild(this);
+    }
+    return attached;
+}
+
+Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
+{
+    if (!component)
+    {
+        throw ArgumentNullException("component");
+    }
+    const Entity& taken = *component;
+    ThrowIfHasComponent(typeid(taken));
+    component->CheckNewParent(this);
+    component->CheckRestored();
+    Entity* adopted = component.release();
+    adopted->LinkAsComponent(this);
+    return adopted;
+}
+
+void Entity::ThrowIfDisposedMember(const Entity& member)
+{
+    // One that is being disposed still has its links while its destroy systems run; moving it
+    // would edit the table its disposing parent is walking and link a dead entity elsewhere.
+    if (member.IsDisposed())
+    {
+        throw ObjectDisposedException("a disposed entity cannot be moved: " + member.ViewName());
+    }
+}
+
+void Entity::MoveChild(Entity* entity)
+{
+    if (entity == nullptr)
+    {
+        throw ArgumentNullException("entity");
+    }
+    ThrowIfDisposedMember(*entity);
+    if (entity->parent == nullptr && entity->domain == nullptr)
+    {
+        throw InvalidOperationException("an entity outside the tree is added through its unique_ptr: " +
+                                        entity->ViewName());
+    }
+    entity->SetParent(this);
+}
+
+void Entity::MoveComponent(Entity* component)
+{
+    if (component == nullptr)
+    {
+        throw ArgumentNullException("component");
+    }
+    ThrowIfDisposedMember(*component);
+    ThrowIfHasComponent(typeid(*component));
+    if (component->parent == nullptr && component->domain == nullptr)
+    {
+        throw InvalidOperationException("an entity outside the tree is added through its unique_ptr: " +
+                                        component->ViewName());
+    }
+    component->SetComponentParent(this);
+    AfterComponentAdded(component);
+}
+
+Entity* Entity::FindChild(std::int64_t childId) const noexcept
+{
+    if (!children)
+    {
+        return nullptr;
+    }
+    const auto found = children->find(childId);
+    return found == children->end() ? nullptr : found->second;
+}
+
+void Entity::CheckNewParent(const Entity* value) const
+{
+    if (value == nullptr)
+    {
+        throw Exception("cant set parent null: " + ViewName());
+    }
+    if (value == this)
+    {
+        throw Exception("cant set parent self: " + ViewName());
+    }
+    if (value->domain == nullptr)
+    {
+        throw Exception("cant set parent because parent domain is null: " + ViewName() + " " +
+                        value->ViewName());
+    }
+    // A parent that is being disposed would never dispose what joins it now.
+    if (value->IsDisposed())
+    {
+        throw ObjectDisposedException("cant set parent because parent is disposed: " + ViewName() + " " +
+                                      value->ViewName());
+    }
+}
+
+void Entity::CheckRestored() const
+{
+    if (componentsDB)
+    {
+        std::unordered_set<std::type_index> types;
+        for (const Entity* component : *componentsDB)
+        {
+            if (component->parent != nullptr || component->domain != nullptr)
+            {
+                throw InvalidOperationException("restored component already has a parent: " +
+                                                component->ViewName());
+            }
+            if (!types.insert(typeid(*component)).second)
+            {
+                throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
+            }
+            component->CheckRestored();
+        }
+    }
+    if (childrenDB)
+    {
+        std::unordered_set<std::int64_t> ids;
+        for (const Entity* child : *childrenDB)
+        {
+            if (child->parent != nullptr || child->domain != nullptr)
+            {
+                throw InvalidOperationException("restored child already has a parent: " + child->ViewName());
+            }
+            if (!ids.insert(child->id).second)
+            {
+                throw ArgumentException(DuplicateKeyMessage(child->id));
+            }
+            child->CheckRestored();
+        }
+    }
+}
+
+void Entity::SetParent(Entity* value)
+{
+    CheckNewParent(value);
+    if (parent == value)
+    {
+        Log::Error("重复设置了Parent: " + ViewName() + " parent: " + parent->ViewName());
+        return;
+    }
+    // Checked before the entity leaves its old parent, so a clash never leaves it orphaned.
+    if (value->children && value->children->contains(id))
+    {
+        throw ArgumentException(DuplicateKeyMessage(id));
+    }
+    if (parent != nullptr)
+    {
+        LeaveParent();
+    }
+    LinkAsChild(value);
+}
+
+void Entity::LinkAsChild(Entity* value)
+{
+    parent = value;
+    SetStatus(EntityStatus::IsComponent, false);
+    parent->AddToChildren(this);
+    SetDomain(parent->domain);
+}
+
+void Entity::SetComponentParent(Entity* value)
+{
+    CheckNewParent(value);
+    if (parent == value)
+    {
+        Log::Error("重复设置了Parent: " + ViewName() + " parent: " + parent->ViewName());
+        return;
+    }
+    value->ThrowIfHasComponent(typeid(*this));
+    if (parent != nullptr)
+    {
+        LeaveParent();
+    }
+    LinkAsComponent(value);
+}
+
+void Entity::LinkAsComponent(Entity* value)
+{
+    parent = value;
+    SetStatus(EntityStatus::IsComponent, true);
+    parent->AddToComponents(this);
+    SetDomain(parent->domain);
+}
+
+void Entity::LeaveParent()
+{
+    if (IsComponent())
+    {
+        parent->RemoveFromComponents(this);
+    }
+    else
+    {
+        parent->RemoveFromChildren(this);
+    }
+}
+
+void Entity::LinkParentUnchecked(Entity* value)
+{
+    parent = value;
+    if (value != nullptr && !value->Children().try_emplace(id, this).second)
+    {
+        throw ArgumentException(DuplicateKeyMessage(id));
+    }
+}
+
+void Entity::SetDomain(Entity* value)
+{
+    if (value == nullptr)
+    {
+        throw Exception("domain cant set null: " + ViewName());
+    }
+    if (value == domain)
+    {
+        return;
+    }
+    Entity* previous = domain;
+    domain = value;
+    if (previous == nullptr)
+    {
+        IdGenerater* generator = IdGenerater::Instance();
+        if (generator == nullptr)
+        {
+            domain = nullptr;
+            throw InvalidOperationException("instance ids need the IdGenerater registered");
+        }
+        instanceId = generator->GenerateInstanceId();
+        SetIsRegister(true);
+        if (componentsDB)
+        {
+            for (Entity* component : *componentsDB)
+            {
+                component->SetStatus(EntityStatus::IsComponent, true);
+                Components().try_emplace(typeid(*component), component);
+                component->parent = this;
+            }
+        }
+        if (childrenDB)
+        {
+            for (Entity* child : *childrenDB)
+            {
+                child->SetStatus(EntityStatus::IsComponent, false);
+                Children().try_emplace(child->id, child);
+                child->parent = this;
+            }
+        }
+    }
+    // Deserialize systems of the members run in here and may edit these tables.
+    if (children)
+    {
+        for (Entity* child : Snapshot(*children))
+        {
+            if (child->parent == this)
+            {
+                child->SetDomain(value);
+            }
+        }
+    }
+    if (components)
+    {
+        for (Entity* component : Snapshot(*components))
+        {
+            if (component->parent == this)
+            {
+                component->SetDomain(value);
+            }
+        }
+    }
+    if (!IsCreated())
+    {
+        SetStatus(EntityStatus::IsCreated, true);
+        if (EventSystem* events = EventSystem::Instance())
+        {
+            events->Deserialize(this);
+        }
+    }
+}
+
+void Entity::SetIsRegister(bool value)
+{
+    if (value == IsRegister())
+    {
+        return;
+    }
+    Root* root = Root::Instance();
+    if (value)
+    {
+        if (root == nullptr)
+        {
+            throw InvalidOperationException("entities register with the Root: register it first");
+        }
+        // The flag is stored only once the index took the entity: a refused id must not make
+        // disposal remove the entity that holds it.
+        root->Add(this);
+        SetStatus(EntityStatus::IsRegister, true);
+        if (EventSystem* events = EventSystem::Instance())
+        {
+            events->RegisterSystem(this);
+        }
+        return;
+    }
+    SetStatus(EntityStatus::IsRegister, false);
+    if (root != nullptr)
+    {
+        root->Remove(instanceId);
+    }
+}
+
+void Entity::AddToChildren(Entity* entity)
+{
+    if (!Children().try_emplace(entity->id, entity).second)
+    {
+        throw ArgumentException(DuplicateKeyMessage(entity->id));
+    }
+    AddToChildrenDB(entity);
+}
+
+void Entity::RemoveFromChildren(Entity* entity)
+{
+    if (!children)
+    {
+        return;
+    }
+    const auto found = children->find(entity->id);
+    if (found != children->end() && found->second == entity)
+    {
+        children->erase(found);
+    }
+    else
+    {
+        // Its id was changed while attached: find it by value, so no stale link stays behind.
+        for (auto it = children->begin(); it != children->end(); ++it)
+        {
+            if (it->second == entity)
+            {
+                children->erase(it);
+                break;
+            }
+        }
+    }
+    if (children->empty())
+    {
+        RecycleTable(children);
+    }
+    RemoveFromChildrenDB(entity);
+}
+
+void Entity::AddToChildrenDB(Entity* entity)
+{
+    if (!entity->Implements(Marker::SerializeToEntity))
+    {
+        return;
+    }
+    if (!childrenDB)
+    {
+        childrenDB = FetchTable<EntitySet>();
+    }
+    childrenDB->insert(entity);
+}
+
+void Entity::RemoveFromChildrenDB(Entity* entity)
+{
+    if (!entity->Implements(Marker::SerializeToEntity) || !childrenDB)
+    {
+        return;
+    }
+    childrenDB->erase(entity);
+    if (childrenDB->empty() && IsNew())
+    {
+        RecycleTable(childrenDB);
+    }
+}
+
+void Entity::AddToComponents(Entity* component)
+{
+    if (!Components().try_emplace(typeid(*component), component).second)
+    {
+        throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
+    }
+    AddToComponentsDB(component);
+}
+
+void Entity::RemoveFromComponents(Entity* component)
+{
+    if (!components)
+    {
+        return;
+    }
+    const auto found = components->find(typeid(*component));
+    if (found != components->end() && found->second == component)
+    {
+        components->erase(found);
+    }
+    if (components->empty())
+    {
+        RecycleTable(components);
+    }
+    RemoveFromComponentsDB(component);
+}
+
+void Entity::AddToComponentsDB(Entity* component)
+{
+    if (!component->Implements(Marker::SerializeToEntity))
+    {
+        return;
+    }
+    if (!componentsDB)
+    {
+        componentsDB = FetchTable<EntitySet>();
+    }
+    componentsDB->insert(component);
+}
+
+void Entity::RemoveFromComponentsDB(Entity* component)
+{
+    if (!component->Implements(Marker::SerializeToEntity) || !componentsDB)
+    {
+        return;
+    }
+    componentsDB->erase(component);
+    if (componentsDB->empty() && IsNew())
+    {
+        RecycleTable(componentsDB);
+    }
+}
+
+Entity* Entity::GetComponent(std::type_index type)
+{
+    if (!components)
+    {
+        return nullptr;
+    }
+    const auto found = components->find(type);
+    if (found == components->end())
+    {
+        return nullptr;
+    }
+    Entity* component = found->second;
+    if (Implements(Marker::GetComponent))
+    {
+        if (EventSystem* events = EventSystem::Instance())
+        {
+            events->GetComponent(this, component);
+        }
+    }
+    return component;
+}
+
+void Entity::RemoveChild(std::int64_t childId)
+{
+    // A parent being disposed is walking its table; its children go with it.
+    if (IsDisposed() || !children)
+    {
+        return;
+    }
+    const auto found = children->find(childId);
+    if (found == children->end())
+    {
+        return;
+    }
+    Entity* child = found->second;
+    if (child->IsDisposed())
+    {
+        // Linked but never registered (its attachment failed half-way): nothing else unlinks it.
+        RemoveFromChildren(child);
+        return;
+    }
+    // Its disposal unlinks it from this entity's tables.
+    child->Dispose();
+}
+
+void Entity::RemoveComponent(std::type_index type)
+{
+    if (IsDisposed() || !components)
+    {
+        return;
+    }
+    const auto found = components->find(type);
+    if (found == components->end())
+    {
+        return;
+    }
+    Entity* component = found->second;
+    RemoveFromComponents(component);
+    component->Dispose();
+}
+
+void Entity::RemoveComponent(Entity* component)
+{
+    if (IsDisposed() || !components || component == nullptr)
+    {
+        return;
+    }
+    const auto found = components->find(typeid(*component));
+    if (found == components->end() || found->second != component ||
+        found->second->instanceId != component->instanceId)
+    {
+        return;
+    }
+    RemoveFromComponents(component);
+    component->Dispose();
+}
+
+void Entity::Dispose()
+{
+    if (IsDisposed())
+    {
+        return;
+    }
+    SetIsRegister(false);
+    instanceId = 0;
+
+    // Members see this entity disposed, so they leave its tables alone while they go. A member
+    // that game code disposed or moved away meanwhile still has its entry here; its object may
+    // already serve another entity from the pool, so only what still hangs under this one goes.
+    if (components)
+    {
+        for (const auto& entry : *components)
+        {
+            if (entry.second->parent == this)
+            {
+                entry.second->Dispose();
+            }
+        }
+        components->clear();
+        RecycleTable(components);
+    }
+    if (componentsDB)
+    {
+        componentsDB->clear();
+        if (IsNew())
+        {
+            RecycleTable(componentsDB);
+        }
+    }
+    if (children)
+    {
+        for (const auto& entry : *children)
+        {
+            if (entry.second->parent == this)
+            {
+                entry.second->Dispose();
+            }
+        }
+        children->clear();
+        RecycleTable(children);
+    }
+    if (childrenDB)
+    {
+        childrenDB->clear();
+        if (IsNew())
+        {
+            RecycleTable(childrenDB);
+        }
+    }
+
+    if (Implements(Marker::Destroy))
+    {
+        if (EventSystem* events = EventSystem::Instance())
+        {
+            events->Destroy(this);
+        }
+    }
+
+    domain = nullptr;
+    if (parent != nullptr && !parent->IsDisposed())
+    {
+        if (IsComponent())
+        {
+            parent->RemoveComponent(this);
+        }
+        else
+        {
+            parent->RemoveFromChildren(this);
+        }
+    }
+    parent = nullptr;
+    DisposeObject::Dispose();
+    Release();
+}
+
+void Entity::Release() noexcept
+{
+    const bool pooled = IsFromPool();
+    status = EntityStatus::None;
+    std::unique_ptr<Entity> self(this);
+    ObjectPool* pool = ObjectPool::Instance();
+    // A full pool would destroy the object at once; it waits for the frame's end like any other.
+    if (pooled && pool != nullptr && pool->Count(typeid(*this)) <= ObjectPool::MaxIdleCount)
+    {
+        pool->Recycle(std::move(self));
+        return;
+    }
+    DisposedEntities().push_back(std::move(self));
+}
+
+void Entity::ReleaseDisposed() noexcept
+{
+    DisposedGenerations& generations = Disposed();
+    // Freeing may dispose nothing further (the entities are disposed already), but swap first so
+    // the lists are consistent whatever their destructors do.
+    std::vector<std::unique_ptr<Entity>> freed = std::exchange(generations.releasing, {});
+    generations.releasing = std::exchange(generations.disposed, {});
+    freed.clear();
+}
+
+void Entity::ReleaseAllDisposed() noexcept
+{
+    ReleaseDisposed();
+    ReleaseDisposed();
+}
+
+bool Entity::Implements(Marker marker) const noexcept
+{
+    if ((markers & static_cast<std::uint8_t>(Marker::Known)) == 0)
+    {
+        auto found = static_cast<std::uint8_t>(Marker::Known);
+        const auto mark = [&found](bool implemented, Marker bit)
+        {
+            if (implemented)
+            {
+                found |= static_cast<std::uint8_t>(bit);
+            }
+        };
+        mark(dynamic_cast<const IDestroy*>(this) != nullptr, Marker::Destroy);
+        mark(dynamic_cast<const IAddComponent*>(this) != nullptr, Marker::AddComponent);
+        mark(dynamic_cast<const IGetComponent*>(this) != nullptr, Marker::GetComponent);
+        mark(dynamic_cast<const ISerializeToEntity*>(this) != nullptr, Marker::SerializeToEntity);
+        markers = found;
+    }
+    return (markers & static_cast<std::uint8_t>(marker)) != 0;
+}
+
+}  // namespace Vyr

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <exception>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+
+#include "core/logging/Log.h"
+#include "core/Object.h"
+#include "runtime/events/IEvent.h"
+#include "tasks/AwaiterStatus.h"
+#include "tasks/VyrTask.h"
+
+namespace Vyr
+{
+
+class Scene;
+
+/// The base of an event handler for published values of type A. Game code writes `Run`; the
+/// event system calls `Handle`, which never fails: whatever `Run` throws, at once or later
+/// through its task, is written at fatal level and the returned task still succeeds.
+template <typename A>
+class AEvent : public Object, public IEvent
+{
+public:
+    [[nodiscard]] std::type_index Type() const final { return typeid(A); }
+
+    /// Never fails: whatever `Run` throws, at once or later through its task, is written at
+    /// fatal level. A run that finished at once costs no further coroutine.
+    VyrTask Handle(Scene* scene, A a)
+    {
+        VyrTask running;
+        try
+        {
+            running = Run(scene, std::move(a));
+        }
+        catch (...)
+        {
+            Log::Fatal(std::current_exception());
+            return Succeeded();
+        }
+        if (running.IsCompleted() && running.Status() == AwaiterStatus::Succeeded)
+        {
+            return running;
+        }
+        return Guard(std::move(running));
+    }
+
+protected:
+    virtual VyrTask Run(Scene* scene, A a) = 0;
+
+private:
+    // A static coroutine taking the task by value: it keeps nothing of the handler, so a reload
+    // may drop the handler while the run is still suspended.
+    static VyrTask Guard(VyrTask running)
+    {
+        try
+        {
+            co_await running;
+        }
+        catch (...)
+        {
+            Log::Fatal(std::current_exception());
+        }
+    }
+
+    static VyrTask Succeeded()
+    {
+        const VyrTask done = VyrTask::Create(true);
+        done.SetResult();
+        return done;
+    }
+};
+
+}  // namespace Vyr

@@ -1,0 +1,247 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "core/errors/Exception.h"
+#include "tasks/AwaiterStatus.h"
+#include "tasks/ExceptionHandler.h"
+#include "tasks/detail/TaskContinuation.h"
+#include "tasks/detail/TaskPool.h"
+
+namespace Vyr::Detail
+{
+
+/// The shared state behind `VyrTask` (T = void) and `VyrTaskT<T>`: a state, the value, the
+/// exception of a fault, and one continuation slot. Handles count references to it, so an
+/// unpooled task, or a pooled one whose result nobody reads, is freed with its last handle;
+/// a pooled task whose result has been read goes back to its pool instead.
+///
+/// Only the main thread touches tasks, so nothing here is locked or atomic.
+template <typename T>
+class TaskCore final
+{
+public:
+    static constexpr std::string_view AlreadyCompletedMessage = "TaskT_TransitionToFinal_AlreadyCompleted";
+
+    explicit TaskCore(bool fromPool) noexcept : fromPool_(fromPool) {}
+    TaskCore(const TaskCore&) = delete;
+    TaskCore& operator=(const TaskCore&) = delete;
+    TaskCore(TaskCore&&) = delete;
+    TaskCore& operator=(TaskCore&&) = delete;
+    ~TaskCore() = default;
+
+    /// A pending task with one reference owned by the caller: the pool's front task when
+    /// `fromPool` and one is idle, else a new one.
+    [[nodiscard]] static TaskCore* Create(bool fromPool)
+    {
+        if (fromPool)
+        {
+            if (TaskCore* idle = TaskPool<TaskCore>::Instance().Take())
+            {
+                return idle;
+            }
+        }
+        // The pool is these cores' allocator; a handle adopts the reference.
+        return new TaskCore(fromPool);  // NOLINT(cppcoreguidelines-owning-memory)
+    }
+
+    void AddRef() noexcept { ++references_; }
+
+    void Release() noexcept
+    {
+        if (--references_ != 0)
+        {
+            return;
+        }
+        // Nobody can complete this task any more: whoever waits on it is abandoned.
+        continuation_.Take().Discard();
+        delete this;  // NOLINT(cppcoreguidelines-owning-memory)
+    }
+
+    [[nodiscard]] AwaiterStatus Status() const noexcept { return state_; }
+    [[nodiscard]] bool IsCompleted() const noexcept { return state_ != AwaiterStatus::Pending; }
+    [[nodiscard]] bool FromPool() const noexcept { return fromPool_; }
+
+    void SetResult() requires std::is_void_v<T>
+    {
+        ThrowIfCompleted();
+        Complete(AwaiterStatus::Succeeded);
+    }
+
+    template <typename U>
+    void SetResult(U&& result) requires(!std::is_void_v<T>)
+    {
+        ThrowIfCompleted();
+        value_.emplace(std::forward<U>(result));
+        Complete(AwaiterStatus::Succeeded);
+    }
+
+    void SetException(std::exception_ptr exception)
+    {
+        ThrowIfCompleted();
+        if (!exception)
+        {
+            throw ArgumentNullException("Value cannot be null. (Parameter 'e')");
+        }
+        exception_ = std::move(exception);
+        Complete(AwaiterStatus::Faulted);
+    }
+
+    /// Registers the continuation; on a completed task it runs at once instead. There is one
+    /// slot: a second registration replaces the first, which will then never run (an awaiting
+    /// coroutine replaced this way is destroyed, as if abandoned). On an abandoned task the
+    /// continuation is discarded at once.
+    void OnCompleted(const TaskContinuation& continuation)
+    {
+        if (IsCompleted())
+        {
+            if (continuation)
+            {
+                continuation.Run();
+            }
+            return;
+        }
+        if (abandoned_)
+        {
+            continuation.Discard();
+            return;
+        }
+        const TaskContinuation replaced = continuation_.Take();
+        continuation_ = continuation;
+        replaced.Discard();
+    }
+
+    /// The await path: the task is pending, so the coroutine is stored.
+    void AwaitedBy(std::coroutine_handle<> awaiting) noexcept
+    {
+        if (continuation_ || abandoned_) [[unlikely]]
+        {
+            OnCompleted(TaskContinuation(awaiting));
+            return;
+        }
+        continuation_.SetCoroutine(awaiting);
+    }
+
+    /// Gives up a pending task that will never be completed: its continuation is discarded (see
+    /// `TaskContinuation::Discard`), and so is any continuation registered later. The task stays
+    /// pending and is freed with its last handle.
+    void Abandon() noexcept
+    {
+        if (!IsCompleted())
+        {
+            abandoned_ = true;
+            continuation_.Take().Discard();
+        }
+    }
+
+    /// Ends an await. A pooled task goes back to its pool here, so its result is read once.
+    /// An unpooled task keeps its final state: every reader gets its value, or its fault.
+    auto GetResult(std::string_view pendingMessage)
+    {
+        switch (state_)
+        {
+            case AwaiterStatus::Succeeded:
+                if constexpr (std::is_void_v<T>)
+                {
+                    Recycle();
+                    return;
+                }
+                else
+                {
+                    if (!fromPool_)
+                    {
+                        if constexpr (std::is_copy_constructible_v<T>)
+                        {
+                            return T(*value_);
+                        }
+                    }
+                    T result(std::move(*value_));
+                    Recycle();
+                    return result;
+                }
+            case AwaiterStatus::Faulted:
+            {
+                std::exception_ptr fault = exception_;
+                Recycle();
+                std::rethrow_exception(std::move(fault));
+            }
+            case AwaiterStatus::Pending:
+                break;
+        }
+        throw NotSupportedException(std::string(pendingMessage));
+    }
+
+    /// Reads the result of a completed task started fire-and-forget, sending a fault to the hook.
+    void ObserveDetached() noexcept
+    {
+        try
+        {
+            static_cast<void>(GetResult({}));
+        }
+        catch (...)
+        {
+            ReportUnobserved(std::current_exception());
+        }
+    }
+
+private:
+    void ThrowIfCompleted() const
+    {
+        if (IsCompleted())
+        {
+            throw InvalidOperationException(std::string(AlreadyCompletedMessage));
+        }
+    }
+
+    // Runs the continuation last: it may recycle this task or hand it out again, so nothing of
+    // the task is touched after it.
+    void Complete(AwaiterStatus state)
+    {
+        state_ = state;
+        if (continuation_)
+        {
+            continuation_.RunAndClear();
+        }
+    }
+
+    void Recycle() noexcept
+    {
+        if (!fromPool_)
+        {
+            return;
+        }
+        // A completed task holds no continuation: completing took it out.
+        if (state_ == AwaiterStatus::Faulted)
+        {
+            exception_ = nullptr;
+        }
+        state_ = AwaiterStatus::Pending;
+        abandoned_ = false;
+        if constexpr (!std::is_void_v<T>)
+        {
+            value_.reset();
+        }
+        TaskPool<TaskCore>::Instance().Put(this);
+    }
+
+    struct NoValue
+    {
+    };
+    using Stored = std::conditional_t<std::is_void_v<T>, NoValue, std::optional<T>>;
+
+    std::uint32_t references_ = 1;
+    AwaiterStatus state_ = AwaiterStatus::Pending;
+    bool fromPool_;
+    // Set by an owner that will never complete the task; cleared only if it completes after all.
+    bool abandoned_ = false;
+    [[no_unique_address]] Stored value_{};
+    std::exception_ptr exception_;
+    TaskContinuation continuation_;
+};
+
+}  // namespace Vyr::Detail
