@@ -132,6 +132,11 @@ void WebRequestAsync::Dispose()
 
 }  // namespace Vyr
 
+VYR_REGISTER_TYPE(Vyr::WebRequestAsync, "Vyr.WebRequestAsync")
+{
+    type.Base<Vyr::Entity>();
+}
+
 VYR_REGISTER_TYPE(Vyr::WebRequestAsyncUpdateSystem, "Vyr.WebRequestAsyncUpdateSystem")
 {
     type.Attribute<Vyr::ObjectSystemAttribute>();
