@@ -13,6 +13,7 @@
 
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/MainThread.h"
 
 namespace Vyr
 {
@@ -235,6 +236,8 @@ void Game::Close()
     {
         task.Abandon();
     }
+    // A game started afterwards may run on another thread.
+    MainThread::Unbind();
 }
 
 }  // namespace Vyr
