@@ -166,7 +166,8 @@ void CreateAndDispose(benchmark::State& state, bool isFromPool)
         benchmark::DoNotOptimize(unit->AddComponent<Health>(isFromPool));
         benchmark::DoNotOptimize(unit->AddComponent<Position>(isFromPool));
         unit->Dispose();
-        // What the next frame does: unpooled memory is freed, pooled memory stays in the pool.
+        // What the next frame does: the entities disposed a frame earlier are freed, or go back to
+        // the pool.
         Entity::ReleaseDisposed();
     }
 }

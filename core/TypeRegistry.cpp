@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <unordered_set>
 #include <utility>
 
 #include "core/Assembly.h"
@@ -176,7 +175,8 @@ std::vector<const TypeInfo*> TypeRegistry::Install(Assembly& assembly, std::vect
     std::vector<std::string> faults;
     std::vector<std::unique_ptr<TypeInfo>> built;
     built.reserve(registrations.size());
-    std::unordered_set<std::type_index> inBatch;
+    std::vector<std::pair<std::type_index, const std::string*>> inBatch;
+    inBatch.reserve(registrations.size());
     for (Collected& registration : registrations)
     {
         if (!registration.description)
@@ -188,12 +188,12 @@ std::vector<const TypeInfo*> TypeRegistry::Install(Assembly& assembly, std::vect
         }
         const std::type_index type = registration.description->type;
         const auto existing = byType_.find(type);
-        if (!inBatch.insert(type).second ||
-            (existing != byType_.end() && existing->second->GetAssembly() == &assembly))
+        if (existing != byType_.end() && existing->second->GetAssembly() == &assembly)
         {
             faults.push_back("type registered twice: " + registration.fullName);
             continue;
         }
+        inBatch.emplace_back(type, &registration.fullName);
         try
         {
             built.push_back(std::make_unique<TypeInfo>(std::move(*registration.description), &assembly));
@@ -201,6 +201,16 @@ std::vector<const TypeInfo*> TypeRegistry::Install(Assembly& assembly, std::vect
         catch (const Exception& e)
         {
             faults.push_back(e.Message());
+        }
+    }
+    // Sorted, a type the batch holds twice stands next to itself; the later registration is named.
+    std::stable_sort(inBatch.begin(), inBatch.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t index = 1; index < inBatch.size(); ++index)
+    {
+        if (inBatch[index].first == inBatch[index - 1].first)
+        {
+            faults.push_back("type registered twice: " + *inBatch[index].second);
         }
     }
     if (!faults.empty())
