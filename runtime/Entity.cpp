@@ -45,7 +45,7 @@ DisposedGenerations& Disposed()
 
 /// Hands a released entity to the pool when it came from there and the pool has room; frees it
 /// otherwise.
-void Free(DisposedEntity released) noexcept
+void RecycleOrFree(DisposedEntity released) noexcept
 {
     ObjectPool* pool = ObjectPool::Instance();
     if (!released.pooled || pool == nullptr)
@@ -904,7 +904,7 @@ void Entity::ReleaseDisposed() noexcept
     generations.releasing = std::exchange(generations.disposed, {});
     for (DisposedEntity& entity : released)
     {
-        Free(std::move(entity));
+        RecycleOrFree(std::move(entity));
     }
 }
 

@@ -585,7 +585,7 @@ TEST_F(EntityTreeTest, RemovingActsOnlyOnWhatIsThere)
 TEST_F(EntityTreeTest, RemovingAChildUnlinksItBeforeItsDestroySystemsRun)
 {
     Bag* bag = Top().AddChild<Bag>();
-    Probe* probe = bag->AddChild<Probe>();
+    auto* probe = bag->AddChild<Probe>();
     bag->RemoveChild(probe->Id());
     EXPECT_EQ(calls, (std::vector<std::string>{"destroy probe, unlisted"}));
     EXPECT_TRUE(probe->IsDisposed());

@@ -293,7 +293,7 @@ TEST_F(SystemDispatchTest, AnEntityDisposedInItsOwnUpdateFinishesTheDrainAndIsDr
 
 TEST_F(SystemDispatchTest, APooledEntityDisposedInTheDrainIsNotHandedOutAgainBeforeItsFrameEnds)
 {
-    Respawner* doomed = Top().AddChildWithId<Respawner>(1, true);
+    auto* doomed = Top().AddChildWithId<Respawner>(1, true);
     doomed->RespawnInUpdate = true;
     Update();
     // The rest of the drain still runs on the disposed entity, not on its successor.
