@@ -397,7 +397,7 @@ struct ValueCodec<std::string>
     static void ReadProto(ProtoReader& reader, WireType wireType, int number, std::string& value)
     {
         ProtoWire::ExpectWireType(wireType, ProtoWireType, number);
-        ProtoWire::ReadBytes(reader, value);
+        ProtoWire::ReadText(reader, value);
     }
 };
 

@@ -169,7 +169,7 @@ private:
     }
 
     Stream& stream_;
-    zip_error_t error_;
+    zip_error_t error_{};
 };
 
 [[nodiscard]] ZipArchive OpenForReading(ZipSource source, std::string_view password)
