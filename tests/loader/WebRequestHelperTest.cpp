@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 
@@ -122,6 +123,27 @@ TEST_F(WebRequestHelperThreadTest, GetReturnsTheBodyOrFaultsWithTheDescription)
         << refused.FaultMessage();
     EXPECT_TRUE(refused.FaultMessage().ends_with(" "));
     EXPECT_TRUE(log_.Lines("Error").empty());  // the one-shot Get does not log
+}
+
+// A limit under a second is still a limit: against a server that never answers, the request
+// ends after about that long instead of waiting for ever.
+TEST_F(WebRequestHelperThreadTest, SubSecondTimeoutsEndTheRequest)
+{
+    server_.Serve("/silent", {.Body = "never sent", .StallAfter = 0});
+    const std::string link = server_.Url("silent");
+    const auto started = std::chrono::steady_clock::now();
+    const auto once = AwaitWeb(WebRequestHelper::Get(link, 0.5F));
+    const auto randomised = AwaitWeb(WebRequestHelper::GetApendRand(link, 0.99F));
+    const auto retried = AwaitWeb(WebRequestHelper::Get(link, 2, 0.01F));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    for (const auto* outcome : {&once, &randomised, &retried})
+    {
+        ASSERT_TRUE(outcome->Done);
+        EXPECT_NE(outcome->FaultMessage().find("error:Request timeout"), std::string::npos)
+            << outcome->FaultMessage();
+    }
+    EXPECT_EQ(server_.RequestsFor("/silent").size(), 4U);
+    server_.ReleaseStalled();
 }
 
 TEST_F(WebRequestHelperThreadTest, GetWithAnAddressTheLibraryCannotParseFailsClearly)
