@@ -272,6 +272,10 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
         response.set_header("Location", plan.RedirectTo);
         return;
     }
+    for (const auto& [name, value] : plan.Headers)
+    {
+        response.set_header(name, value);
+    }
     if (plan.Status >= 300)
     {
         response.status = plan.Status;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Vyr::Testing
@@ -55,6 +56,8 @@ struct PathScript
     int RedirectStatus = 302;
     /// When set, makes the body of each normal answer from the request (after it is logged).
     std::function<std::string(const RecordedRequest&)> Respond = nullptr;
+    /// Sent with every answer that is not a failure or a redirect, besides the usual ones.
+    std::vector<std::pair<std::string, std::string>> Headers = {};
 };
 
 /// An HTTP(S) server on 127.0.0.1 for tests: one listener per mirror, every request logged,
