@@ -169,6 +169,11 @@ struct WebNetwork::Running
         start.StatusCode = StatusCode();
         start.RequestedRangeStart = RangeStart(Transfer->RequestHeaders);
         start.ContentRange = ResponseHeader("Content-Range");
+        if (length >= 0)
+        {
+            start.ContentLength = static_cast<std::uint64_t>(length);
+        }
+        start.Headers = ResponseHeaders;
         return Transfer->Download->Begin(start);
     }
 

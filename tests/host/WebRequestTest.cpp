@@ -351,6 +351,24 @@ TEST_F(WebRequestThreadTest, AnOversizedResponseHeaderSaysSo)
     EXPECT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
 }
 
+TEST(DownloadHandlerBufferTest, ABodyWithoutALengthStopsAtTheCap)
+{
+    DownloadHandlerBuffer::SetMaxBodySize(10);
+    DownloadHandlerBuffer handler;
+    EXPECT_EQ(handler.Begin({.StatusCode = 200}), "");
+    DownloadHandlerBuffer::SetMaxBodySize(
+        DownloadHandlerBuffer::DefaultMaxBodySize);  // the answer keeps its cap
+    const std::vector<std::byte> chunk(6, std::byte{1});
+    EXPECT_EQ(handler.Receive(chunk), "");
+    EXPECT_NE(handler.Receive(chunk), "");
+    EXPECT_EQ(handler.Data().size(), 6U);
+
+    DownloadHandlerBuffer::SetMaxBodySize(10);
+    DownloadHandlerBuffer announced;
+    EXPECT_NE(announced.Begin({.StatusCode = 200, .ContentLength = 11}), "");
+    DownloadHandlerBuffer::SetMaxBodySize(DownloadHandlerBuffer::DefaultMaxBodySize);
+}
+
 TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
 {
     server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 10});

@@ -223,6 +223,39 @@ TEST_F(WebRequestHelperThreadTest, GetBytesGivesUpOnAStalledServer)
     EXPECT_NE(log_.Lines("Error")[0].find("Request timeout"), std::string::npos);
 }
 
+// Bodies kept in memory are capped; a longer one fails the request with a text that says why.
+TEST_F(WebRequestHelperThreadTest, InMemoryBodiesPastTheCapFailClearly)
+{
+    struct RestoreCap
+    {
+        RestoreCap(const RestoreCap&) = delete;
+        RestoreCap& operator=(const RestoreCap&) = delete;
+        RestoreCap(RestoreCap&&) = delete;
+        RestoreCap& operator=(RestoreCap&&) = delete;
+        RestoreCap() { Engine::DownloadHandlerBuffer::SetMaxBodySize(4096); }
+        ~RestoreCap()
+        {
+            Engine::DownloadHandlerBuffer::SetMaxBodySize(Engine::DownloadHandlerBuffer::DefaultMaxBodySize);
+        }
+    } const cap;
+    EXPECT_EQ(Engine::DownloadHandlerBuffer::DefaultMaxBodySize, std::uint64_t{64} << 20U);
+    const std::string tooLong =
+        "The response body is larger than the limit of 4096 bytes for an answer kept in memory";
+    server_.Serve("/big", {.Body = std::string(4097, 'b')});
+    server_.Serve("/fits", {.Body = std::string(4096, 'f')});
+
+    const auto text = AwaitWeb(WebRequestHelper::Get(server_.Url("big"), 0.0F));
+    EXPECT_EQ(text.FaultMessage(),
+              "result:DataProcessingError link:" + server_.Url("big") + " error:" + tooLong + " ");
+    EXPECT_EQ(AwaitWeb(BytesText(server_.Url("big"))).Value, "<none>");
+    ASSERT_EQ(log_.Lines("Error").size(), 1U);
+    EXPECT_NE(log_.Lines("Error")[0].find(tooLong), std::string::npos);
+    const auto posted = AwaitWeb(WebRequestHelper::PostJsonWithRequest(server_.Url("big"), "{}"));
+    EXPECT_NE(posted.FaultMessage().find(tooLong), std::string::npos) << posted.FaultMessage();
+
+    EXPECT_EQ(AwaitWeb(WebRequestHelper::Get(server_.Url("fits"), 0.0F)).Value, std::string(4096, 'f'));
+}
+
 TEST_F(WebRequestHelperThreadTest, PostJsonSendsUtf8JsonToTheEscapedAddress)
 {
     server_.Serve("/log in", {.Body = "{}"});
