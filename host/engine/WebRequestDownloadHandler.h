@@ -126,7 +126,7 @@ private:
     std::unique_ptr<char[]> buffer_;
 };
 
-/// Keeps the body and reads it as a PNG image once it is complete.
+/// Keeps the body and decodes it as a PNG image once it is complete.
 class DownloadHandlerTexture : public DownloadHandler
 {
 public:

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "host/engine/ManualClockDriver.h"
 #include "host/engine/WebRequest.h"
 #include "tests/support/ContentServer.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vyr::Engine
@@ -27,6 +29,7 @@ using Testing::PatternBody;
 using Testing::PumpWebRequestsUntil;
 using Testing::RangeMode;
 using Testing::ReadTextFile;
+using Testing::SolidPng;
 using Testing::TempFolder;
 using Testing::WriteTextFile;
 
@@ -499,7 +502,8 @@ TEST_F(WebRequestThreadTest, FileAddressesReadPackagedFiles)
     EXPECT_EQ(missing->Result(), WebRequestResult::ConnectionError);
 }
 
-std::string TinyPng(std::uint32_t width, std::uint32_t height)
+// The first bytes of a PNG file, up to its size: no image data follows.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height)
 {
     std::string png = "\x89PNG\r\n\x1A\n";
     png += std::string("\0\0\0\x0D", 4) + "IHDR";
@@ -514,23 +518,32 @@ std::string TinyPng(std::uint32_t width, std::uint32_t height)
     return png;
 }
 
-TEST_F(WebRequestThreadTest, TextureRequestsReadThePngHeader)
+TEST_F(WebRequestThreadTest, TextureRequestsDecodeThePng)
 {
-    server_.Serve("/logo.png", {.Body = TinyPng(64, 32), .ContentType = "image/png"});
+    server_.Serve("/logo.png",
+                  {.Body = SolidPng(64, 32, {10, 20, 30, 255}, {1, 2, 3, 4}), .ContentType = "image/png"});
     server_.Serve("/logo.txt", {.Body = "not an image"});
+    server_.Serve("/header.png", {.Body = PngHeaderOnly(64, 32), .ContentType = "image/png"});
     auto request = WebRequest::GetTexture(server_.Url("logo.png"));
     request->SendWebRequest();
     Finish(*request);
     ASSERT_EQ(request->Result(), WebRequestResult::Success);
-    ASSERT_NE(request->TextureHandler()->Texture(), nullptr);
-    EXPECT_EQ(request->TextureHandler()->Texture()->Width(), 64);
-    EXPECT_EQ(request->TextureHandler()->Texture()->Height(), 32);
+    const Texture2D* texture = request->TextureHandler()->Texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 64);
+    EXPECT_EQ(texture->Height(), 32);
+    EXPECT_EQ(texture->PixelAt(0, 0), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(texture->PixelAt(63, 31), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
 
-    auto wrong = WebRequest::GetTexture(server_.Url("logo.txt"));
-    wrong->SendWebRequest();
-    Finish(*wrong);
-    EXPECT_EQ(wrong->Result(), WebRequestResult::DataProcessingError);
-    EXPECT_EQ(wrong->TextureHandler()->Texture(), nullptr);
+    for (const char* path : {"logo.txt", "header.png"})
+    {
+        SCOPED_TRACE(path);
+        auto wrong = WebRequest::GetTexture(server_.Url(path));
+        wrong->SendWebRequest();
+        Finish(*wrong);
+        EXPECT_EQ(wrong->Result(), WebRequestResult::DataProcessingError);
+        EXPECT_EQ(wrong->TextureHandler()->Texture(), nullptr);
+    }
 }
 
 TEST_F(WebRequestThreadTest, TlsChecksTheCertificateAndTrustsTheConfiguredAuthority)
