@@ -21,7 +21,8 @@ namespace Vyr::Ui
 class Toolkit
 {
 public:
-    /// Packages are read from `resourceFolder`: the package "UI/Start" is the data file
+    /// Packages are read from `resourceFolder` (the application's built-in resources,
+    /// `ApplicationSettings::ResourcesPath`): the package "UI/Start" is the data file
     /// "UI/Start.json" in it.
     explicit Toolkit(std::filesystem::path resourceFolder);
     Toolkit(const Toolkit&) = delete;

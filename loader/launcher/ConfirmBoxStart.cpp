@@ -31,7 +31,8 @@ std::shared_ptr<ConfirmBoxStart> ConfirmBoxStart::Instance()
 
 void ConfirmBoxStart::Create()
 {
-    if (_uiSkin == nullptr)
+    // A window disposed under the box (its toolkit shut down) is made again like a missing one.
+    if (_uiSkin == nullptr || _uiSkin->IsDisposed())
     {
         Ui::Toolkit& toolkit = Ui::Toolkit::Current();
         toolkit.AddPackage("UI/" + _PackageName);

@@ -6,20 +6,17 @@
 
 #include "core/errors/Exception.h"
 #include "host/ui/AutomaticBoxAnswerer.h"
-#include "host/ui/Toolkit.h"
-#include "host/ui/UiInspector.h"
 #include "loader/launcher/ConfirmBoxRet.h"
 #include "loader/launcher/ConfirmBoxStart.h"
 #include "tasks/VyrTask.h"
-#include "tests/support/LauncherTexts.h"
-#include "tests/support/SampleContent.h"
+#include "tests/support/LauncherUi.h"
 
 namespace Vyr::Client
 {
 namespace
 {
 
-constexpr const char* kBox = "ConfirmBoxStart_MsgBox";
+constexpr const char* kBox = Testing::LauncherUi::ConfirmBox;
 constexpr int kSure = static_cast<int>(ConfirmBoxRet::Sure);
 constexpr int kCancel = static_cast<int>(ConfirmBoxRet::Cancel);
 constexpr int kSkip = static_cast<int>(ConfirmBoxRet::Skip);
@@ -48,11 +45,9 @@ VyrTask ShowAgainWhenSkipped(VyrTaskT<int> box, Journal* journal)
 class ConfirmBoxStartTest : public ::testing::Test
 {
 protected:
-    ~ConfirmBoxStartTest() override { ConfirmBoxStart::Instance()->Close(); }
-
-    Testing::LauncherTexts texts{{{"Sure", "确定"}, {"Cancer", "取消"}}};
-    Ui::Toolkit toolkit{Testing::SampleResourcesFolder()};
-    Ui::UiInspector ui{toolkit};
+    Testing::LauncherUi launcher;
+    Ui::Toolkit& toolkit = launcher.Toolkit();
+    const Ui::UiInspector& ui = launcher.Inspector();
 };
 
 TEST_F(ConfirmBoxStartTest, ShowAsyncWithoutCaptionsOffersTheSureButtonOnly)
@@ -273,6 +268,22 @@ TEST(ConfirmBoxStartWithoutToolkitTest, ShowingFailsClearly)
     ASSERT_TRUE(answer.IsCompleted());
     EXPECT_THROW((void)answer.GetResult(), InvalidOperationException);
     ConfirmBoxStart::Instance()->Close();
+}
+
+TEST(ConfirmBoxStartAcrossToolkitsTest, ABoxLeftFromAnEndedToolkitIsMadeAgainInTheNextOne)
+{
+    const std::shared_ptr<ConfirmBoxStart> box = ConfirmBoxStart::Instance();
+    Testing::LauncherTexts texts({});
+    {
+        Ui::Toolkit first(Testing::SampleResourcesFolder());
+        box->Show("first", "a");
+    }
+    Ui::Toolkit second(Testing::SampleResourcesFolder());
+    const Ui::UiInspector ui(second);
+    box->Show("second", "b");
+    EXPECT_EQ(ui.Text(kBox, "title"), "second");
+    ui.Click(kBox, "sure");
+    EXPECT_FALSE(ui.IsOpen(kBox));
 }
 
 }  // namespace
