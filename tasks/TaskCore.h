@@ -81,6 +81,44 @@ public:
         Complete(AwaiterStatus::Succeeded);
     }
 
+    /// The coroutine side of a task method: `co_return value` stores the value here while the
+    /// coroutine still owns the task, so that a value whose move throws faults the task instead of
+    /// leaving it pending. The task stays pending until `Finish`.
+    template <typename U>
+    void StoreValue(U&& result) requires(!std::is_void_v<T>)
+    {
+        if (!IsCompleted())
+        {
+            value_.emplace(std::forward<U>(result));
+        }
+    }
+
+    /// The body of a task method failed: the task faults at `Finish`. On a task that somebody
+    /// else completed already, nobody can receive the failure but the exception hook.
+    void StoreException(std::exception_ptr exception) noexcept
+    {
+        if (IsCompleted())
+        {
+            ReportUnobserved(exception);
+            return;
+        }
+        if constexpr (!std::is_void_v<T>)
+        {
+            value_.reset();
+        }
+        exception_ = std::move(exception);
+    }
+
+    /// Completes the task of an ended method with what it stored, and hands back the continuation
+    /// for the caller to run once the method's frame is gone. Throws
+    /// "TaskT_TransitionToFinal_AlreadyCompleted" when somebody else completed the task first.
+    [[nodiscard]] TaskContinuation Finish()
+    {
+        ThrowIfCompleted();
+        state_ = exception_ ? AwaiterStatus::Faulted : AwaiterStatus::Succeeded;
+        return continuation_.Take();
+    }
+
     void SetException(std::exception_ptr exception)
     {
         ThrowIfCompleted();

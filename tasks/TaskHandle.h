@@ -110,15 +110,19 @@ public:
     }
 
 protected:
+    template <typename Task>
+    friend class TaskPromise;
+
     explicit TaskHandle(Core* adopted) noexcept : core_(adopted) {}
 
     [[nodiscard]] Core& Get() const
     {
-        if (core_ == nullptr)
+        // The analyzer does not follow the reference count, nor a promise's construction.
+        if (core_ == nullptr)  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
         {
             throw NullReferenceException("Object reference not set to an instance of an object.");
         }
-        return *core_;  // NOLINT(clang-analyzer-cplusplus.NewDelete): see the copy constructor
+        return *core_;  // NOLINT(clang-analyzer-cplusplus.NewDelete)
     }
 
     /// Runs the task fire-and-forget: its result is read when it completes (at once when it

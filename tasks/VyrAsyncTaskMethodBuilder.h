@@ -6,12 +6,12 @@
 namespace Vyr
 {
 
-/// The coroutine promise of methods returning `VyrTask`: `co_return` completes the method's
-/// pooled task, an escaping exception faults it.
+/// The coroutine promise of methods returning `VyrTask`: the end of the body completes the
+/// method's pooled task, an escaping exception faults it.
 class VyrAsyncTaskMethodBuilder : public Detail::TaskPromise<VyrTask>
 {
 public:
-    void return_void() { TakeTask().SetResult(); }
+    void return_void() const noexcept {}
 };
 
 }  // namespace Vyr

@@ -9,12 +9,13 @@ namespace Vyr
 {
 
 /// The coroutine promise of methods returning `VyrTaskT<T>`: `co_return value` completes the
-/// method's pooled task with the value, an escaping exception faults it.
+/// method's pooled task with the value, an escaping exception faults it (a value whose move
+/// throws included).
 template <typename T>
 class VyrAsyncTaskMethodBuilderT : public Detail::TaskPromise<VyrTaskT<T>>
 {
 public:
-    void return_value(T result) { this->TakeTask().SetResult(std::move(result)); }
+    void return_value(T result) { this->Core().StoreValue(std::move(result)); }
 };
 
 }  // namespace Vyr
