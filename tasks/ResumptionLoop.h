@@ -11,10 +11,12 @@ namespace Vyr::Detail
 ///
 /// Every resumption of an awaiting coroutine goes through `Resume`. A task coroutine that ends
 /// while `Resume` is resuming it hands its awaiter over instead of resuming it inside its own
-/// frame; `Resume` resumes that awaiter as soon as the ended coroutine has returned to it, which
-/// is the moment nested resumption would have run it too: what runs, and in which order, is the
-/// same, only the stack is not. A coroutine resumed some other way (or still in its first call)
-/// resumes its awaiter inside itself.
+/// frame, and `Resume` resumes that awaiter as soon as the ended coroutine has returned to it:
+/// the awaiter runs once the ended coroutine's locals and frame are gone, as after a symmetric
+/// transfer from its final suspend point, and still before anything that follows the resumption
+/// that ended it. The compilers do not turn such a transfer into a jump in every build (GCC keeps
+/// a call per link under the sanitizers), hence a loop. A coroutine that ends in its first call,
+/// or that something else resumed, runs its awaiter inside itself.
 ///
 /// Main thread only, like the tasks: the state is not per thread.
 class ResumptionLoop
@@ -26,7 +28,7 @@ public:
     /// without handing over.
     static void Resume(std::coroutine_handle<> coroutine)
     {
-        const RestoreResuming restore(state.resuming);
+        const Nesting nesting;
         do
         {
             state.resuming = coroutine.address();
@@ -42,8 +44,8 @@ public:
         return state.resuming == frame.address();
     }
 
-    /// For a coroutine for which `IsResuming` holds, as the last thing before it returns to the
-    /// loop: the loop resumes `awaiter` next.
+    /// For a coroutine for which `IsResuming` holds, as it ends: once it has returned to the loop,
+    /// the loop resumes `awaiter`.
     static void HandOver(std::coroutine_handle<> awaiter) noexcept { state.handedOver = awaiter; }
 
 private:
@@ -53,20 +55,21 @@ private:
         std::coroutine_handle<> handedOver;
     };
 
-    // A loop entered from inside a coroutine gives the loop below it back its own coroutine, also
+    // A loop entered from inside a coroutine, or from the destructors that run as a coroutine's
+    // frame ends after it handed its awaiter over, leaves the loop below it as it found it, also
     // when a resumption throws.
-    class RestoreResuming
+    class Nesting
     {
     public:
-        explicit RestoreResuming(void* outer) noexcept : outer_(outer) {}
-        RestoreResuming(const RestoreResuming&) = delete;
-        RestoreResuming& operator=(const RestoreResuming&) = delete;
-        RestoreResuming(RestoreResuming&&) = delete;
-        RestoreResuming& operator=(RestoreResuming&&) = delete;
-        ~RestoreResuming() { state.resuming = outer_; }
+        Nesting() noexcept : outer_(std::exchange(state, {})) {}
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        Nesting(Nesting&&) = delete;
+        Nesting& operator=(Nesting&&) = delete;
+        ~Nesting() { state = outer_; }
 
     private:
-        void* outer_;
+        State outer_;
     };
 
     static State state;

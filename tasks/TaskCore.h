@@ -81,9 +81,9 @@ public:
         Complete(AwaiterStatus::Succeeded);
     }
 
-    /// The coroutine side of a task method: `co_return value` stores the value here while the
-    /// coroutine still owns the task, so that a value whose move throws faults the task instead of
-    /// leaving it pending. The task stays pending until `Finish`.
+    /// The coroutine side of a task method: its outcome is stored while the method still owns
+    /// the task, and `CompleteStored` completes the task with it. Storing does nothing on a task
+    /// that somebody else completed already: `CompleteStored` then reports that.
     template <typename U>
     void StoreValue(U&& result) requires(!std::is_void_v<T>)
     {
@@ -92,14 +92,10 @@ public:
             value_.emplace(std::forward<U>(result));
         }
     }
-
-    /// The body of a task method failed: the task faults at `Finish`. On a task that somebody
-    /// else completed already, nobody can receive the failure but the exception hook.
     void StoreException(std::exception_ptr exception) noexcept
     {
         if (IsCompleted())
         {
-            ReportUnobserved(exception);
             return;
         }
         if constexpr (!std::is_void_v<T>)
@@ -109,15 +105,17 @@ public:
         exception_ = std::move(exception);
     }
 
-    /// Completes the task of an ended method with what it stored, and hands back the continuation
-    /// for the caller to run once the method's frame is gone. Throws
-    /// "TaskT_TransitionToFinal_AlreadyCompleted" when somebody else completed the task first.
-    [[nodiscard]] TaskContinuation Finish()
+    /// Completes the task with what was stored: `Succeeded` after a value (or nothing, for a task
+    /// without result), `Faulted` after an exception. The continuation stays in its slot for the
+    /// caller to take and run. Throws "TaskT_TransitionToFinal_AlreadyCompleted" on a completed
+    /// task.
+    void CompleteStored(AwaiterStatus state)
     {
         ThrowIfCompleted();
-        state_ = exception_ ? AwaiterStatus::Faulted : AwaiterStatus::Succeeded;
-        return continuation_.Take();
+        state_ = state;
     }
+    [[nodiscard]] bool HasContinuation() const noexcept { return static_cast<bool>(continuation_); }
+    [[nodiscard]] TaskContinuation TakeContinuation() noexcept { return continuation_.Take(); }
 
     void SetException(std::exception_ptr exception)
     {

@@ -110,7 +110,7 @@ public:
     }
 
 protected:
-    template <typename Task>
+    template <typename Task, typename Promise>
     friend class TaskPromise;
 
     explicit TaskHandle(Core* adopted) noexcept : core_(adopted) {}

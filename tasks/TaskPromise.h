@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "tasks/AwaiterStatus.h"
 #include "tasks/ExceptionHandler.h"
 #include "tasks/FrameAllocator.h"
 #include "tasks/ResumptionLoop.h"
@@ -12,17 +13,24 @@
 namespace Vyr::Detail
 {
 
-/// The part of the task method builders that does not depend on the result type. The method's
-/// task is taken from the pool when the call starts; the body runs at once, inside the call.
+/// The part of the task method builders that does not depend on the result type (`Promise` is
+/// the builder itself). The method's task is taken from the pool when the call starts; the body
+/// runs at once, inside the call; the frame is freed as soon as the body ends (the task, not the
+/// frame, carries the result).
 ///
-/// The promise owns its task until the coroutine's final suspend point: `co_return` and an
-/// escaping exception only store the outcome in it, so that a failure to store a value still
-/// reaches the awaiter. At the final suspend point the task is completed and the frame freed
-/// (the task, not the frame, carries the result); only then does the awaiter run, handed over to
-/// the `ResumptionLoop` when the loop resumed this coroutine, so that a deep chain of awaits does
-/// not nest. A promise destroyed while it still holds its task belongs to a frame that was
-/// abandoned while suspended: it abandons its task in turn, which destroys whoever awaits it.
-template <typename Task>
+/// The promise owns its task until the outcome is stored in it: `co_return value` stores the
+/// value first and completes the task after, so that a value whose move throws faults the task
+/// instead of leaving it pending. Completing gives the task up, because the awaiter may read it
+/// and so send it back to the pool for another operation.
+///
+/// When the `ResumptionLoop` is resuming this coroutine, its awaiting coroutine is handed over to
+/// the loop, which resumes it as soon as this frame has ended, so that a deep chain of awaits
+/// does not nest. Otherwise (the method completes in its first call, or its awaiter is not a
+/// coroutine) the awaiter runs inside the completion, as it would inside `SetResult`.
+///
+/// A promise destroyed while it still holds its task belongs to a frame that was abandoned while
+/// suspended: it abandons its task in turn, which destroys whoever awaits it.
+template <typename Task, typename Promise>
 class TaskPromise : public FrameAllocated
 {
 public:
@@ -35,58 +43,60 @@ public:
 
     [[nodiscard]] Task get_return_object() const noexcept { return task_; }
     [[nodiscard]] std::suspend_never initial_suspend() const noexcept { return {}; }
+    [[nodiscard]] std::suspend_never final_suspend() const noexcept { return {}; }
 
-    struct FinalAwaiter
+    void unhandled_exception() noexcept
     {
-        [[nodiscard]] bool await_ready() const noexcept { return false; }
-        template <typename Promise>
-        void await_suspend(std::coroutine_handle<Promise> frame) const noexcept
+        std::exception_ptr exception = std::current_exception();
+        if (!task_)
         {
-            Finish(std::exchange(frame.promise().task_, Task{}), frame);
+            // Thrown by the continuation that completing the task ran, or by a destructor after
+            // the task was completed: nobody awaits this any more.
+            ReportUnobserved(exception);
+            return;
         }
-        void await_resume() const noexcept {}
-    };
-    [[nodiscard]] FinalAwaiter final_suspend() const noexcept { return {}; }
-
-    void unhandled_exception() noexcept { task_.Get().StoreException(std::current_exception()); }
-
-protected:
-    [[nodiscard]] auto& Core() const { return task_.Get(); }
-
-private:
-    static void Finish(const Task task, std::coroutine_handle<> frame) noexcept
-    {
-        TaskContinuation continuation;
+        Core().StoreException(std::move(exception));
         try
         {
-            continuation = task.Get().Finish();
+            Complete(AwaiterStatus::Faulted);
         }
         catch (...)
         {
-            // Completed by somebody else before the method ended.
             ReportUnobserved(std::current_exception());
         }
-        const bool handOver = continuation.IsCoroutine() && ResumptionLoop::IsResuming(frame);
-        frame.destroy();
-        if (handOver)
+    }
+
+protected:
+    /// The task's state, for storing the outcome; only while the promise owns the task.
+    [[nodiscard]] auto& Core() const noexcept
+    {
+        return *task_.core_;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn): set by the constructor
+    }
+
+    /// Completes the task with the stored outcome and gives it up, then hands the awaiter over
+    /// or runs it. Throws "TaskT_TransitionToFinal_AlreadyCompleted" when somebody else completed
+    /// the task first, and what the awaiter throws when it runs here.
+    void Complete(AwaiterStatus state)
+    {
+        const Task task = std::exchange(task_, Task{});
+        auto& core = *task.core_;
+        core.CompleteStored(state);
+        if (!core.HasContinuation())
+        {
+            return;
+        }
+        const TaskContinuation continuation = core.TakeContinuation();
+        if (continuation.IsCoroutine() &&
+            ResumptionLoop::IsResuming(
+                std::coroutine_handle<Promise>::from_promise(static_cast<Promise&>(*this))))
         {
             ResumptionLoop::HandOver(continuation.Coroutine());
             return;
         }
-        if (continuation)
-        {
-            try
-            {
-                continuation.Run();
-            }
-            catch (...)
-            {
-                // Nobody awaits this method any more: its frame is gone.
-                ReportUnobserved(std::current_exception());
-            }
-        }
+        continuation.Run();
     }
 
+private:
     Task task_;
 };
 

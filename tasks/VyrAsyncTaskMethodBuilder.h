@@ -8,10 +8,10 @@ namespace Vyr
 
 /// The coroutine promise of methods returning `VyrTask`: the end of the body completes the
 /// method's pooled task, an escaping exception faults it.
-class VyrAsyncTaskMethodBuilder : public Detail::TaskPromise<VyrTask>
+class VyrAsyncTaskMethodBuilder : public Detail::TaskPromise<VyrTask, VyrAsyncTaskMethodBuilder>
 {
 public:
-    void return_void() const noexcept {}
+    void return_void() { Complete(AwaiterStatus::Succeeded); }
 };
 
 }  // namespace Vyr

@@ -12,10 +12,14 @@ namespace Vyr
 /// method's pooled task with the value, an escaping exception faults it (a value whose move
 /// throws included).
 template <typename T>
-class VyrAsyncTaskMethodBuilderT : public Detail::TaskPromise<VyrTaskT<T>>
+class VyrAsyncTaskMethodBuilderT : public Detail::TaskPromise<VyrTaskT<T>, VyrAsyncTaskMethodBuilderT<T>>
 {
 public:
-    void return_value(T result) { this->Core().StoreValue(std::move(result)); }
+    void return_value(T result)
+    {
+        this->Core().StoreValue(std::move(result));
+        this->Complete(AwaiterStatus::Succeeded);
+    }
 };
 
 }  // namespace Vyr

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,6 +135,13 @@ VyrTask AwaitsFailingMove(VyrTaskT<FailingMove> inner, std::string* caught)
     {
         *caught = e.what();
     }
+}
+
+// Awaits `wait`, then writes `entry` to the trail.
+VyrTask AwaitThenRecord(VyrTask wait, std::vector<std::string>* trail, std::string entry)
+{
+    co_await wait;
+    trail->push_back(std::move(entry));
 }
 
 VyrTaskT<int> Link(VyrTaskT<int> inner)
@@ -280,11 +288,6 @@ TEST(MethodBuilderTest, ContinuationsRunInTheOrderOfNestedResumption)
     std::vector<std::string> trail;
     const VyrTask gate = VyrTask::Create(true);
     const VyrTask other = VyrTask::Create(true);
-    const auto first = [](VyrTask gate, std::vector<std::string>* trail) -> VyrTask
-    {
-        co_await gate;
-        trail->push_back("first");
-    };
     const auto second = [](VyrTask first, VyrTask other, std::vector<std::string>* trail) -> VyrTask
     {
         co_await first;
@@ -292,22 +295,48 @@ TEST(MethodBuilderTest, ContinuationsRunInTheOrderOfNestedResumption)
         other.SetResult();
         trail->push_back("second after completing other");
     };
-    const auto waitsOther = [](VyrTask other, std::vector<std::string>* trail) -> VyrVoid
-    {
-        co_await other;
-        trail->push_back("other");
-    };
-    const auto third = [](VyrTask second, std::vector<std::string>* trail) -> VyrVoid
-    {
-        co_await second;
-        trail->push_back("third");
-    };
-    waitsOther(other, &trail).Coroutine();
-    third(second(first(gate, &trail), other, &trail), &trail).Coroutine();
+    AwaitThenRecord(other, &trail, "other").Coroutine();
+    AwaitThenRecord(second(AwaitThenRecord(gate, &trail, "first"), other, &trail), &trail, "third")
+        .Coroutine();
     gate.SetResult();
     trail.emplace_back("completer");
     EXPECT_EQ(trail, (std::vector<std::string>{"first", "second", "other", "second after completing other",
                                                "third", "completer"}));
+}
+
+TEST(MethodBuilderTest, AwaiterResumesOnceTheMethodHasEnded)
+{
+    // The method's locals go before its awaiter runs, even when one of them completes another
+    // task on its way out: that task's awaiter runs inside the destructor, the method's own
+    // awaiter only after the whole method has ended.
+    class OnExit
+    {
+    public:
+        explicit OnExit(std::function<void()> action) : action_(std::move(action)) {}
+        OnExit(const OnExit&) = delete;
+        OnExit& operator=(const OnExit&) = delete;
+        OnExit(OnExit&&) = delete;
+        OnExit& operator=(OnExit&&) = delete;
+        ~OnExit() { action_(); }
+
+    private:
+        std::function<void()> action_;
+    };
+    std::vector<std::string> trail;
+    const VyrTask gate = VyrTask::Create(true);
+    const VyrTask late = VyrTask::Create(true);
+    const auto method = [](VyrTask gate, VyrTask late, std::vector<std::string>* trail) -> VyrTask
+    {
+        const OnExit ended([trail] { trail->push_back("method ended"); });
+        const OnExit completesLate([late] { late.SetResult(); });
+        co_await gate;
+        trail->push_back("method");
+        co_return;  // the locals go after this statement completes the task
+    };
+    AwaitThenRecord(late, &trail, "late").Coroutine();
+    AwaitThenRecord(method(gate, late, &trail), &trail, "awaiter").Coroutine();
+    gate.SetResult();
+    EXPECT_EQ(trail, (std::vector<std::string>{"method", "late", "method ended", "awaiter"}));
 }
 
 TEST(MethodBuilderTest, AwaitOfACompletedMethodContinuesWhileThatMethodIsSuspended)
