@@ -1,4 +1,4 @@
-#include "tasks/VyrCancellationToken.h"
+#include "tasks/CancellationState.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,27 +7,19 @@
 #include "core/Exception.h"
 #include "tasks/ExceptionHandler.h"
 
-namespace Vyr
+namespace Vyr::Detail
 {
 
-// The callbacks a running `Cancel()` has taken out of the token, kept on its stack so that a
-// callback may remove a later one, or even destroy the token, while they run.
-struct VyrCancellationToken::CancelRun
+// The callbacks a running `Cancel()` has taken out of the set, so that a callback may remove a
+// later one while they run; it keeps the state alive for as long.
+struct CancellationState::CancelRun
 {
+    CountedRef<CancellationState> state;
     std::vector<CancellationCallback> callbacks;
     std::size_t next = 0;
-    bool tokenAlive = true;
 };
 
-VyrCancellationToken::~VyrCancellationToken()
-{
-    if (running_ != nullptr)
-    {
-        running_->tokenAlive = false;
-    }
-}
-
-void VyrCancellationToken::Add(CancellationCallback callback)
+void CancellationState::Add(CancellationCallback callback)
 {
     if (cancelled_)
     {
@@ -40,7 +32,7 @@ void VyrCancellationToken::Add(CancellationCallback callback)
     actions_.push_back(callback);
 }
 
-void VyrCancellationToken::Remove(CancellationCallback callback) noexcept
+void CancellationState::Remove(CancellationCallback callback) noexcept
 {
     if (running_ != nullptr)
     {
@@ -64,14 +56,14 @@ void VyrCancellationToken::Remove(CancellationCallback callback) noexcept
     }
 }
 
-void VyrCancellationToken::Cancel()
+void CancellationState::Cancel()
 {
     if (cancelled_)
     {
         return;
     }
     cancelled_ = true;
-    CancelRun run{std::exchange(actions_, {})};
+    CancelRun run{CountedRef<CancellationState>(this), std::exchange(actions_, {})};
     running_ = &run;
     while (run.next < run.callbacks.size())
     {
@@ -86,13 +78,10 @@ void VyrCancellationToken::Cancel()
         }
         catch (...)
         {
-            Detail::ReportUnobserved(std::current_exception());
+            ReportUnobserved(std::current_exception());
         }
     }
-    if (run.tokenAlive)
-    {
-        running_ = nullptr;
-    }
+    running_ = nullptr;
 }
 
-}  // namespace Vyr
+}  // namespace Vyr::Detail
