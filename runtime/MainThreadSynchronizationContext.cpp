@@ -1,5 +1,6 @@
 #include "runtime/MainThreadSynchronizationContext.h"
 
+#include "core/MainThread.h"
 #include "runtime/ThreadTask.h"
 
 namespace Vyr
@@ -8,6 +9,7 @@ namespace Vyr
 MainThreadSynchronizationContext::MainThreadSynchronizationContext()
     : threadSynchronizationContext(std::make_shared<ThreadSynchronizationContext>())
 {
+    MainThread::Declare();
     SynchronizationContext::SetSynchronizationContext(threadSynchronizationContext.get());
 }
 

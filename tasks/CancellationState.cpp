@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/MainThread.h"
 #include "tasks/ExceptionHandler.h"
 
 namespace Vyr::Detail
@@ -21,6 +22,7 @@ struct CancellationState::CancelRun
 
 void CancellationState::Add(CancellationCallback callback)
 {
+    MainThread::Check("VyrCancellationToken");
     if (cancelled_)
     {
         throw ObjectDisposedException("VyrCancellationToken is cancelled: no callback can be added");
@@ -34,6 +36,7 @@ void CancellationState::Add(CancellationCallback callback)
 
 void CancellationState::Remove(CancellationCallback callback) noexcept
 {
+    MainThread::Check("VyrCancellationToken");
     if (running_ != nullptr)
     {
         std::vector<CancellationCallback>& pending = running_->callbacks;
@@ -58,6 +61,7 @@ void CancellationState::Remove(CancellationCallback callback) noexcept
 
 void CancellationState::Cancel()
 {
+    MainThread::Check("VyrCancellationToken");
     if (cancelled_)
     {
         return;

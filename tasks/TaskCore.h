@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/MainThread.h"
 #include "tasks/AwaiterStatus.h"
 #include "tasks/ExceptionHandler.h"
 #include "tasks/TaskContinuation.h"
@@ -39,6 +40,7 @@ public:
     /// `fromPool` and one is idle, else a new one.
     [[nodiscard]] static TaskCore* Create(bool fromPool)
     {
+        MainThread::Check("VyrTask");
         if (fromPool)
         {
             if (TaskCore* idle = TaskPool<TaskCore>::Instance().Take())
@@ -62,6 +64,16 @@ public:
         continuation_.Take().Discard();
         delete this;  // NOLINT(cppcoreguidelines-owning-memory)
     }
+
+    /// Tells one use of a pooled task from the next, in builds that check: it changes each time
+    /// the task goes back to its pool, so a handle kept from an earlier use can tell. Empty in
+    /// release builds.
+    struct NoGeneration
+    {
+        friend bool operator==(NoGeneration, NoGeneration) noexcept = default;
+    };
+    using Generation = std::conditional_t<MainThread::Checked, std::uint32_t, NoGeneration>;
+    [[nodiscard]] Generation CurrentGeneration() const noexcept { return generation_; }
 
     [[nodiscard]] AwaiterStatus Status() const noexcept { return state_; }
     [[nodiscard]] bool IsCompleted() const noexcept { return state_ != AwaiterStatus::Pending; }
@@ -193,7 +205,8 @@ public:
                     {
                         if constexpr (std::is_copy_constructible_v<T>)
                         {
-                            return T(*value_);
+                            // Only a pooled task's value is moved out, and a task never changes pools.
+                            return T(*value_);  // NOLINT(clang-analyzer-cplusplus.Move)
                         }
                     }
                     T result(std::move(*value_));
@@ -262,6 +275,10 @@ private:
         {
             value_.reset();
         }
+        if constexpr (MainThread::Checked)
+        {
+            ++generation_;
+        }
         TaskPool<TaskCore>::Instance().Put(this);
     }
 
@@ -272,9 +289,10 @@ private:
 
     std::uint32_t references_ = 1;
     AwaiterStatus state_ = AwaiterStatus::Pending;
-    bool fromPool_;
+    const bool fromPool_;
     // Set by an owner that will never complete the task; cleared only if it completes after all.
     bool abandoned_ = false;
+    [[no_unique_address]] Generation generation_{};
     [[no_unique_address]] Stored value_{};
     std::exception_ptr exception_;
     TaskContinuation continuation_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/MainThread.h"
 #include "tasks/AwaiterStatus.h"
 #include "tasks/TaskContinuation.h"
 #include "tasks/TaskCore.h"
@@ -23,7 +24,7 @@ public:
     using Core = TaskCore<T>;
 
     TaskHandle() noexcept = default;
-    TaskHandle(const TaskHandle& other) noexcept : core_(other.core_)
+    TaskHandle(const TaskHandle& other) noexcept : core_(other.core_), generation_(other.generation_)
     {
         if (core_ != nullptr)
         {
@@ -31,7 +32,10 @@ public:
             core_->AddRef();  // NOLINT(clang-analyzer-cplusplus.NewDelete)
         }
     }
-    TaskHandle(TaskHandle&& other) noexcept : core_(std::exchange(other.core_, nullptr)) {}
+    TaskHandle(TaskHandle&& other) noexcept
+        : core_(std::exchange(other.core_, nullptr)), generation_(other.generation_)
+    {
+    }
     TaskHandle& operator=(const TaskHandle& other) noexcept
     {
         TaskHandle(other).Swap(*this);
@@ -46,7 +50,7 @@ public:
     {
         if (core_ != nullptr)
         {
-            core_->Release();
+            core_->Release();  // NOLINT(clang-analyzer-cplusplus.NewDelete): see the copy constructor
         }
     }
 
@@ -92,6 +96,11 @@ public:
     {
         if (core_ != nullptr)
         {
+            if constexpr (MainThread::Checked)
+            {
+                // Abandoning a task that went back to the pool would abandon another operation.
+                CheckUse();
+            }
             core_->Abandon();
         }
     }
@@ -113,14 +122,21 @@ protected:
     template <typename Task, typename Promise>
     friend class TaskPromise;
 
-    explicit TaskHandle(Core* adopted) noexcept : core_(adopted) {}
+    explicit TaskHandle(Core* adopted) noexcept : core_(adopted), generation_(adopted->CurrentGeneration()) {}
 
+    /// The task, for every operation on it. In builds that check, a handle used off the main
+    /// thread, or after its pooled task went back to the pool (its result was read), fails here
+    /// with `InvalidOperationException` before it touches the task.
     [[nodiscard]] Core& Get() const
     {
         // The analyzer does not follow the reference count, nor a promise's construction.
         if (core_ == nullptr)  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
         {
             throw NullReferenceException("Object reference not set to an instance of an object.");
+        }
+        if constexpr (MainThread::Checked)
+        {
+            CheckUse();
         }
         return *core_;  // NOLINT(clang-analyzer-cplusplus.NewDelete)
     }
@@ -136,9 +152,26 @@ protected:
     }
 
 private:
-    void Swap(TaskHandle& other) noexcept { std::swap(core_, other.core_); }
+    void Swap(TaskHandle& other) noexcept
+    {
+        std::swap(core_, other.core_);
+        std::swap(generation_, other.generation_);
+    }
+
+    void CheckUse() const
+    {
+        MainThread::Check("VyrTask");
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): see the copy constructor
+        if (core_->CurrentGeneration() != generation_)
+        {
+            throw InvalidOperationException(
+                "VyrTask used after its result was read: the pooled task went back to the pool and may "
+                "already serve another operation");
+        }
+    }
 
     Core* core_ = nullptr;
+    [[no_unique_address]] typename Core::Generation generation_{};
 };
 
 }  // namespace Vyr::Detail
