@@ -91,7 +91,9 @@ public:
     /// of its own coroutine, which destroys the frame waiting on that one, and so on up the
     /// chain, so nothing that can no longer run is left behind. A fire-and-forget start waiting
     /// on it is dropped. The task stays pending; a completed task is left alone. The mark
-    /// stays: whoever awaits the task later is destroyed at its await.
+    /// stays: whoever awaits the task later is destroyed at its await. In builds that check, a
+    /// handle whose pooled task was read meanwhile ends the program here with the check's message
+    /// (this cannot throw), since it would abandon another operation's task.
     void Abandon() const noexcept
     {
         if (core_ != nullptr)
