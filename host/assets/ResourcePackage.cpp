@@ -104,6 +104,13 @@ AssetInfo ResourcePackage::GetAssetInfo(std::string_view location, AssetKind kin
     return info;
 }
 
+AssetInfo ResourcePackage::GetAssetInfo(std::string_view location) const
+{
+    const PackageManifest* manifest = storage_->ActiveManifest.get();
+    const PackageAsset* asset = manifest != nullptr ? manifest->FindAsset(location) : nullptr;
+    return GetAssetInfo(location, asset != nullptr ? asset->Kind : AssetKind::TextAsset);
+}
+
 bool ResourcePackage::CheckLocationValid(std::string_view location) const
 {
     return storage_->ActiveManifest && storage_->ActiveManifest->FindAsset(location) != nullptr;

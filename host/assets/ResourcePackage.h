@@ -53,6 +53,8 @@ public:
     /// The asset at `location` loaded as `kind`; invalid (with an error) when the manifest in use
     /// does not list it.
     [[nodiscard]] AssetInfo GetAssetInfo(std::string_view location, AssetKind kind) const;
+    /// The same, as the kind the manifest gives the asset.
+    [[nodiscard]] AssetInfo GetAssetInfo(std::string_view location) const;
     [[nodiscard]] bool CheckLocationValid(std::string_view location) const;
 
     /// A failed load (its error names the package and the location) for an unknown location.

@@ -378,65 +378,60 @@ VyrTask AssetPackageHelper::UpdatePackage(Assets::ResourcePackage* package, OnDo
     }
 }
 
-Assets::AssetHandle AssetPackageHelper::LoadAssetAsync(std::string_view packageName,
-                                                       std::string_view location)
+namespace
+{
+
+// Starts a load in the named package; an empty handle when there is none. An exception is
+// logged and raised again.
+template <typename Handle, typename Start>
+Handle LoadIn(std::string_view packageName, Start start)
 {
     ResourcePackage* package = AssetSystem::TryGetPackage(packageName);
     if (package == nullptr)
     {
         return {};
     }
-    return LoadAssetAsync(packageName, package->GetAssetInfo(location));
+    try
+    {
+        return start(*package);
+    }
+    catch (...)
+    {
+        Log::Error(std::current_exception());
+        throw;
+    }
+}
+
+}  // namespace
+
+Assets::AssetHandle AssetPackageHelper::LoadAssetAsync(std::string_view packageName,
+                                                       std::string_view location)
+{
+    return LoadIn<Assets::AssetHandle>(packageName, [&](ResourcePackage& package)
+                                       { return package.LoadAssetAsync(package.GetAssetInfo(location)); });
 }
 
 Assets::AssetHandle AssetPackageHelper::LoadAssetAsync(std::string_view packageName,
                                                        const Assets::AssetInfo& assetInfo)
 {
-    ResourcePackage* package = AssetSystem::TryGetPackage(packageName);
-    if (package == nullptr)
-    {
-        return {};
-    }
-    try
-    {
-        return package->LoadAssetAsync(assetInfo);
-    }
-    catch (...)
-    {
-        Log::Error(std::current_exception());
-        throw;
-    }
+    return LoadIn<Assets::AssetHandle>(
+        packageName, [&](ResourcePackage& package) { return package.LoadAssetAsync(assetInfo); });
 }
 
 Assets::AllAssetsHandle AssetPackageHelper::LoadAllAssetsAsync(std::string_view packageName,
                                                                const Assets::AssetInfo& assetInfo)
 {
-    ResourcePackage* package = AssetSystem::TryGetPackage(packageName);
-    if (package == nullptr)
-    {
-        return {};
-    }
-    try
-    {
-        return package->LoadAllAssetsAsync(assetInfo);
-    }
-    catch (...)
-    {
-        Log::Error(std::current_exception());
-        throw;
-    }
+    return LoadIn<Assets::AllAssetsHandle>(
+        packageName, [&](ResourcePackage& package) { return package.LoadAllAssetsAsync(assetInfo); });
 }
 
 Assets::AllAssetsHandle AssetPackageHelper::LoadAllAssetsAsync(std::string_view packageName,
                                                                std::string_view location,
                                                                Assets::AssetKind type)
 {
-    ResourcePackage* package = AssetSystem::TryGetPackage(packageName);
-    if (package == nullptr)
-    {
-        return {};
-    }
-    return LoadAllAssetsAsync(packageName, package->GetAssetInfo(location, type));
+    return LoadIn<Assets::AllAssetsHandle>(
+        packageName, [&](ResourcePackage& package)
+        { return package.LoadAllAssetsAsync(package.GetAssetInfo(location, type)); });
 }
 
 }  // namespace Vyr::Client
