@@ -105,8 +105,10 @@ void ResourceDownloaderOperation::InternalUpdate()
             {
                 DownloadErrorCallback({PackageName(), fileName, error});
             }
-            End(false, "download of " + fileName + " (" + download.Bundle().BundleName + ") of package " +
-                           PackageName() + " failed: " + error);
+            std::string message = "download of " + fileName;
+            message += " (" + download.Bundle().BundleName + ") of package ";
+            message += PackageName() + " failed: " + error;
+            End(false, std::move(message));
             return;
         }
         ++finished_;

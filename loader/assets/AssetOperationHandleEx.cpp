@@ -5,7 +5,7 @@ namespace Vyr::Client
 
 VyrTask AssetOperationHandleEx::WhenDone(Assets::AsyncOperationBase& operation)
 {
-    const VyrTask task = VyrTask::Create(true);
+    VyrTask task = VyrTask::Create(true);
     // Completion handlers run once and are dropped after; an operation dropped unfinished
     // drops the handler, and with it the task, whose waiter is then abandoned.
     operation.AddCompleted([task](Assets::AsyncOperationBase&) { task.SetResult(); });
@@ -14,7 +14,7 @@ VyrTask AssetOperationHandleEx::WhenDone(Assets::AsyncOperationBase& operation)
 
 VyrTask AssetOperationHandleEx::GetAwaiter(Assets::AsyncOperationBase& operation)
 {
-    const VyrTask task = VyrTask::Create(true);
+    VyrTask task = VyrTask::Create(true);
     operation.AddCompleted(
         [task](Assets::AsyncOperationBase& done)
         {
@@ -36,7 +36,7 @@ VyrTask AssetOperationHandleEx::GetAwaiter(const Assets::HandleBase& handle)
     {
         return GetAwaiter(*operation);
     }
-    const VyrTask task = VyrTask::Create(true);
+    VyrTask task = VyrTask::Create(true);
     task.SetException(std::make_exception_ptr(AssetOperationException("invalid handle")));
     return task;
 }

@@ -45,8 +45,9 @@ protected:
     {
         const fs::path source = folder_.Path() / ("source-" + version);
         Testing::WriteSampleSource(source, configText);
-        PackageBuildOptions options{"Base", version, source.string(), Testing::SampleTags(),
-                                    (folder_.Path() / "out").string()};
+        PackageBuildOptions options{
+            "Base",  version, source.string(), Testing::SampleTags(), (folder_.Path() / "out").string(),
+            nullptr, nullptr};
         PackageManifest manifest = PackageBuilder::Build(options);
         Testing::ServeFolder(server_, folder_.Path() / "out");
         return manifest;
@@ -79,8 +80,9 @@ protected:
     // Initialises, then brings the package to the servers' newest version.
     ResourcePackage& Ready(bool withBuildin = false)
     {
-        ResourcePackage& package = AssetSystem::TryGetPackage("Base") ? AssetSystem::GetPackage("Base")
-                                                                      : AssetSystem::CreatePackage("Base");
+        ResourcePackage& package = AssetSystem::TryGetPackage("Base") != nullptr
+                                       ? AssetSystem::GetPackage("Base")
+                                       : AssetSystem::CreatePackage("Base");
         EXPECT_EQ(Run(package.InitializeAsync(Parameters(withBuildin))).Status(), EOperationStatus::Succeed);
         auto& version = Run(package.RequestPackageVersionAsync());
         EXPECT_EQ(version.Status(), EOperationStatus::Succeed) << version.Error();

@@ -55,8 +55,9 @@ protected:
         AssetSystem::SetBuildinRoot(folder_ / "buildin");
         Testing::WriteSampleSource(folder_.Path() / "source");
         FileOffsetEncryption encryption;
-        manifest_ = Assets::PackageBuilder::Build(
-            {"BasePackage", "12", folder_ / "source", Testing::SampleTags(), folder_ / "out", &encryption});
+        manifest_ =
+            Assets::PackageBuilder::Build({"BasePackage", "12", folder_ / "source", Testing::SampleTags(),
+                                           folder_ / "out", &encryption, nullptr});
         ServeAll();
         sources_.Remote.ResCDNUrls = std::vector<std::string>{Base(0), Base(1)};
         sources_.Remote.BuildinFilesResUrl = "/files";
