@@ -6,6 +6,7 @@
 #include "core/errors/Exception.h"
 #include "host/assets/AsyncOperation.h"
 #include "host/assets/ResourcePackage.h"
+#include "host/engine/Application.h"
 #include "host/engine/HeadlessEngine.h"
 
 namespace Vyr::Assets
@@ -19,8 +20,8 @@ struct SystemState
     std::shared_ptr<ILogger> logger;
     std::map<std::string, std::unique_ptr<ResourcePackage>, std::less<>> packages;
     ResourcePackage* defaultPackage = nullptr;
-    std::string buildinRoot = "StreamingAssets/Packages";
-    std::string cacheRoot = "Cache/Packages";
+    std::string buildinRoot;
+    std::string cacheRoot;
     Engine::HeadlessEngine* engine = nullptr;
     Engine::HeadlessEngine::PumpToken pump = 0;
 };
@@ -131,9 +132,15 @@ void AssetSystem::SetBuildinRoot(std::string root)
     State().buildinRoot = std::move(root);
 }
 
-const std::string& AssetSystem::GetBuildinRoot()
+std::string AssetSystem::GetBuildinRoot()
 {
-    return State().buildinRoot;
+    if (!State().buildinRoot.empty())
+    {
+        return State().buildinRoot;
+    }
+    return Engine::Application::TryCurrent() != nullptr
+               ? Engine::Application::StreamingAssetsPath() + "/Packages"
+               : std::string("StreamingAssets/Packages");
 }
 
 void AssetSystem::SetCacheRoot(std::string root)
@@ -141,9 +148,15 @@ void AssetSystem::SetCacheRoot(std::string root)
     State().cacheRoot = std::move(root);
 }
 
-const std::string& AssetSystem::GetCacheRoot()
+std::string AssetSystem::GetCacheRoot()
 {
-    return State().cacheRoot;
+    if (!State().cacheRoot.empty())
+    {
+        return State().cacheRoot;
+    }
+    return Engine::Application::TryCurrent() != nullptr
+               ? Engine::Application::PersistentDataPath() + "/Packages"
+               : std::string("Packages");
 }
 
 std::string AssetSystem::ConvertToWWWPath(std::string_view path)

@@ -44,12 +44,14 @@ public:
     /// Null until a default package is set.
     [[nodiscard]] static ResourcePackage* DefaultPackage() noexcept;
 
-    /// Where the packaged files of every package are (inside the application).
+    /// Where the packaged files of every package are: "Packages" under the running application's
+    /// streaming assets, unless set. An empty text goes back to that.
     static void SetBuildinRoot(std::string root);
-    [[nodiscard]] static const std::string& GetBuildinRoot();
-    /// The folder under which each package keeps its cache.
+    [[nodiscard]] static std::string GetBuildinRoot();
+    /// The folder under which each package keeps its cache: "Packages" under the running
+    /// application's persistent data, unless set. An empty text goes back to that.
     static void SetCacheRoot(std::string root);
-    [[nodiscard]] static const std::string& GetCacheRoot();
+    [[nodiscard]] static std::string GetCacheRoot();
     /// The web-request address of a local file: "file://" and the absolute path.
     [[nodiscard]] static std::string ConvertToWWWPath(std::string_view path);
 

@@ -6,8 +6,11 @@
 
 #include "core/errors/Exception.h"
 #include "host/assets/AssetBundle.h"
+#include "host/assets/AssetSystem.h"
 #include "host/assets/PackageManifest.h"
+#include "host/engine/Application.h"
 #include "tests/host/assets/AssetTestPackages.h"
+#include "tests/support/TestApplication.h"
 
 namespace Vyr::Assets
 {
@@ -103,6 +106,21 @@ TEST(AssetBundleTest, PackageFileNamesAreSafe)
         EXPECT_FALSE(PackageFiles::IsSafeName(bad)) << bad;
     }
     EXPECT_TRUE(PackageFiles::IsSafeName("2024.1-rc_2"));
+}
+
+TEST(AssetBundleTest, RootsFollowTheRunningApplicationUnlessSet)
+{
+    AssetSystem::SetBuildinRoot({});
+    AssetSystem::SetCacheRoot({});
+    {
+        const Testing::TestApplication application;
+        EXPECT_EQ(AssetSystem::GetBuildinRoot(), Engine::Application::StreamingAssetsPath() + "/Packages");
+        EXPECT_EQ(AssetSystem::GetCacheRoot(), Engine::Application::PersistentDataPath() + "/Packages");
+        AssetSystem::SetCacheRoot("/elsewhere");
+        EXPECT_EQ(AssetSystem::GetCacheRoot(), "/elsewhere");
+        AssetSystem::SetCacheRoot({});
+    }
+    EXPECT_EQ(AssetSystem::ConvertToWWWPath("/a/b/../c"), "file:///a/c");
 }
 
 }  // namespace
