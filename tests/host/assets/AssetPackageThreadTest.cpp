@@ -290,6 +290,31 @@ TEST_F(AssetPackageThreadTest, CorruptBundleNeverReachesTheCache)
     EXPECT_FALSE(fs::exists(CachedBundle(manifest, "aot") + ".temp"));
 }
 
+TEST_F(AssetPackageThreadTest, DownloaderKeepsToItsConcurrencyLimit)
+{
+    const PackageManifest manifest = BuildVersion("9");
+    ResourcePackage& package = Ready();
+    for (const PackageBundle& bundle : manifest.Bundles)
+    {
+        server_.Serve("/files/" + bundle.FileName(),
+                      PathScript{.Body = Testing::ReadTextFile(folder_ / ("out/" + bundle.FileName())),
+                                 .StallAfter = 4});
+    }
+    server_.ClearRequests();
+    auto downloader = package.CreateResourceDownloader(2, 0);
+    int begun = 0;
+    downloader->DownloadFileBeginCallback = [&](const DownloadFileData&) { ++begun; };
+    downloader->BeginDownload();
+    ASSERT_TRUE(StepAssetsUntil([&] { return server_.Requests().size() >= 2; }));
+    StepAssetsUntil([] { return false; }, 20);
+    EXPECT_EQ(begun, 2);
+    EXPECT_EQ(server_.Requests().size(), 2U);
+    server_.ReleaseStalled();  // the two end short of their length: no tries left, the downloader fails
+    Run(downloader);
+    EXPECT_EQ(downloader->Status(), EOperationStatus::Failed);
+    EXPECT_EQ(begun, 2);
+}
+
 TEST_F(AssetPackageThreadTest, CachedBundleThatNoLongerVerifiesIsDroppedAtInitialisation)
 {
     const PackageManifest manifest = BuildVersion("8");
