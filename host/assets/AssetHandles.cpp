@@ -118,7 +118,7 @@ void ProviderOperation::Step(bool waiting)
         {
             return;
         }
-        std::shared_ptr<AssetBundle> loaded = request_->assetBundle();
+        std::shared_ptr<Engine::AssetBundle> loaded = request_->assetBundle();
         request_.reset();
         if (!loaded)
         {
@@ -134,7 +134,6 @@ void ProviderOperation::Step(bool waiting)
             Fail(Failure("bundle " + bundle->BundleName + " (" + bundle->FileName() + ") does not load"));
             return;
         }
-        loaded->SetName(bundle->BundleName);
         bundle_ = std::make_shared<LoadedBundle>(bundle->BundleName, std::move(loaded), requestPath_);
         storage_->LoadedBundles[bundle->FileHash] = bundle_;
     }
@@ -149,8 +148,7 @@ void ProviderOperation::LoadFromFile(const PackageBundle& bundle, const std::str
     requestPath_ = path;
     if (!bundle.Encrypted)
     {
-        request_ =
-            std::make_shared<AssetBundleCreateRequest>(AssetBundle::LoadFromFile(path, bundle.ContentCRC));
+        request_ = std::make_shared<AssetBundleCreateRequest>(LoadBundleFromFile(path, bundle.ContentCRC));
         return;
     }
     IDecryptionServices* decryption = storage_->DecryptionFor(bundle);
@@ -169,14 +167,14 @@ void ProviderOperation::LoadFromFile(const PackageBundle& bundle, const std::str
 
 void ProviderOperation::TakeAssets()
 {
-    AssetBundle& bundle = *bundle_->Bundle;
+    const Engine::AssetBundle& bundle = *bundle_->Bundle;
     if (mode_ == Mode::AllAssets)
     {
-        all_ = bundle.LoadAllAssets(info_.Kind);
+        all_ = AssetsOfKind(bundle, info_.Kind);
         Succeed();
         return;
     }
-    asset_ = bundle.LoadAsset(info_.Location, info_.Kind);
+    asset_ = FindAsset(bundle, info_.Location, info_.Kind);
     if (!asset_)
     {
         Fail(Failure("bundle " + bundle_->BundleName + " holds no " + std::string(ToString(info_.Kind)) +

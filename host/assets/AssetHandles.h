@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/assets/AssetObject.h"
+#include "host/assets/AssetKind.h"
 #include "host/assets/AsyncOperation.h"
 
 namespace Vyr::Assets
@@ -52,8 +52,11 @@ public:
     ProviderOperation& operator=(ProviderOperation&&) = delete;
 
     [[nodiscard]] const AssetInfo& Info() const noexcept { return info_; }
-    [[nodiscard]] const std::shared_ptr<AssetObject>& Asset() const noexcept { return asset_; }
-    [[nodiscard]] const std::vector<std::shared_ptr<AssetObject>>& AllAssets() const noexcept { return all_; }
+    [[nodiscard]] const std::shared_ptr<Engine::EngineObject>& Asset() const noexcept { return asset_; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Engine::EngineObject>>& AllAssets() const noexcept
+    {
+        return all_;
+    }
     [[nodiscard]] const std::string& RawFilePath() const noexcept { return rawFilePath_; }
 
 protected:
@@ -74,8 +77,8 @@ private:
     std::shared_ptr<BundleDownload> download_;
     std::shared_ptr<AssetBundleCreateRequest> request_;
     std::string requestPath_;
-    std::shared_ptr<AssetObject> asset_;
-    std::vector<std::shared_ptr<AssetObject>> all_;
+    std::shared_ptr<Engine::EngineObject> asset_;
+    std::vector<std::shared_ptr<Engine::EngineObject>> all_;
     std::string rawFilePath_;
 };
 
@@ -131,7 +134,7 @@ public:
     using HandleBase::HandleBase;
 
     /// The asset once loaded; null before, on failure and for an empty handle.
-    [[nodiscard]] std::shared_ptr<Vyr::Assets::AssetObject> AssetObject() const
+    [[nodiscard]] std::shared_ptr<Engine::EngineObject> AssetObject() const
     {
         return Provider() ? Provider()->Asset() : nullptr;
     }
@@ -148,10 +151,9 @@ class AllAssetsHandle : public HandleBase
 public:
     using HandleBase::HandleBase;
 
-    [[nodiscard]] std::vector<std::shared_ptr<Vyr::Assets::AssetObject>> AllAssetObjects() const
+    [[nodiscard]] std::vector<std::shared_ptr<Engine::EngineObject>> AllAssetObjects() const
     {
-        return Provider() ? Provider()->AllAssets()
-                          : std::vector<std::shared_ptr<Vyr::Assets::AssetObject>>{};
+        return Provider() ? Provider()->AllAssets() : std::vector<std::shared_ptr<Engine::EngineObject>>{};
     }
 };
 

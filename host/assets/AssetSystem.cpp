@@ -155,8 +155,8 @@ std::string AssetSystem::GetCacheRoot()
         return State().cacheRoot;
     }
     return Engine::Application::TryCurrent() != nullptr
-               ? Engine::Application::PersistentDataPath() + "/Packages"
-               : std::string("Packages");
+               ? Engine::Application::PersistentDataPath() + "/AssetCache"
+               : std::string("AssetCache");
 }
 
 std::string AssetSystem::ConvertToWWWPath(std::string_view path)

@@ -48,8 +48,8 @@ public:
     /// streaming assets, unless set. An empty text goes back to that.
     static void SetBuildinRoot(std::string root);
     [[nodiscard]] static std::string GetBuildinRoot();
-    /// The folder under which each package keeps its cache: "Packages" under the running
-    /// application's persistent data, unless set. An empty text goes back to that.
+    /// The folder under which each package keeps its cache, the application's asset cache:
+    /// "AssetCache" under its persistent data, unless set. An empty text goes back to that.
     static void SetCacheRoot(std::string root);
     [[nodiscard]] static std::string GetCacheRoot();
     /// The web-request address of a local file: "file://" and the absolute path.

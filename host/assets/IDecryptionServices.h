@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/assets/AssetBundle.h"
+#include "host/assets/BundleLoading.h"
 
 namespace Vyr::Assets
 {
@@ -25,7 +25,7 @@ struct DecryptFileInfo
 /// neither (the file could not be loaded).
 struct DecryptResult
 {
-    std::shared_ptr<AssetBundle> Result;
+    std::shared_ptr<Engine::AssetBundle> Result;
     std::shared_ptr<AssetBundleCreateRequest> CreateRequest;
 };
 
@@ -86,7 +86,7 @@ struct WebDecryptFileInfo
 
 struct WebDecryptResult
 {
-    std::shared_ptr<AssetBundle> Result;
+    std::shared_ptr<Engine::AssetBundle> Result;
 };
 
 class IWebDecryptionServices

@@ -7,8 +7,9 @@
 #include "core/compression/Crc32.h"
 #include "core/errors/Exception.h"
 #include "core/serialization/BsonDocument.h"
-#include "host/assets/AssetBundle.h"
 #include "host/assets/PackageStorage.h"
+#include "host/engine/AssetBundle.h"
+#include "host/engine/Texture2D.h"
 
 namespace Vyr::Assets
 {
@@ -125,7 +126,7 @@ PackageManifest PackageBuilder::Build(const PackageBuildOptions& options)
     for (std::size_t index = 0; index < sources.size(); ++index)
     {
         const BundleSource& source = sources[index];
-        std::map<std::string, AssetBundle::Entry> assets;
+        std::vector<Engine::BundleAsset> assets;
         for (const fs::path& file : source.Files)
         {
             const std::string address = file.filename().string();
@@ -141,9 +142,12 @@ PackageManifest PackageBuilder::Build(const PackageBuildOptions& options)
                 throw ArgumentException(file.string() + " is not a PNG image");
             }
             manifest.Assets.push_back({address, kind, source.Name});
-            assets.emplace(address, AssetBundle::Entry{kind, std::move(bytes)});
+            assets.push_back({address,
+                              kind == AssetKind::Texture2D ? Engine::BundleAssetKind::Texture
+                                                           : Engine::BundleAssetKind::Text,
+                              std::move(bytes)});
         }
-        const std::vector<std::byte> raw = AssetBundle::Build(assets);
+        const std::vector<std::byte> raw = Engine::EncodeAssetBundle(assets);
         std::vector<std::byte> stored = raw;
         bool encrypted = false;
         if (options.Encryption != nullptr)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/assets/AssetObject.h"
+#include "host/assets/AssetKind.h"
 
 namespace Vyr::Assets
 {

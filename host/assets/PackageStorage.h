@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/assets/AssetBundle.h"
+#include "host/assets/BundleLoading.h"
 #include "host/assets/FileSystemParameters.h"
 #include "host/assets/PackageManifest.h"
 
@@ -84,13 +84,13 @@ public:
 class LoadedBundle
 {
 public:
-    LoadedBundle(std::string bundleName, std::shared_ptr<AssetBundle> bundle, std::string path)
+    LoadedBundle(std::string bundleName, std::shared_ptr<Engine::AssetBundle> bundle, std::string path)
         : BundleName(std::move(bundleName)), Bundle(std::move(bundle)), Path(std::move(path))
     {
     }
 
     const std::string BundleName;
-    const std::shared_ptr<AssetBundle> Bundle;
+    const std::shared_ptr<Engine::AssetBundle> Bundle;
     const std::string Path;
 };
 

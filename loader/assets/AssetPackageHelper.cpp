@@ -7,6 +7,10 @@
 #include "loader/assets/AssetPackageDefine.h"
 #include "loader/assets/FileOffsetDecryption.h"
 #include "loader/assets/RemoteServices.h"
+#include "loader/config/Package.h"
+#include "loader/config/PackageVerHelper.h"
+#include "loader/config/RemoteVersion.h"
+#include "loader/launcher/ConfirmBoxStart.h"
 #include "loader/web/WebRequestHelper.h"
 #include "platform/records/FileLogHelper.h"
 #include "tasks/VyrTaskHelper.h"
@@ -21,22 +25,16 @@ using Assets::EOperationStatus;
 using Assets::FileSystemParameters;
 using Assets::ResourcePackage;
 
-constexpr int ConfirmBoxSure = 1;
-
-AssetPackageSources& Sources()
-{
-    static AssetPackageSources sources;
-    return sources;
-}
-
 const RemoteVersionInfo* RemoteInfo()
 {
-    return Sources().RemoteInfo ? Sources().RemoteInfo() : nullptr;
+    const RemoteVersion* remote = RemoteVersion::Instance();
+    return remote != nullptr ? remote->Info.get() : nullptr;
 }
 
 const PackageInfo* LocalInfo()
 {
-    return Sources().LocalInfo ? Sources().LocalInfo() : nullptr;
+    const Package* package = Package::Instance();
+    return package != nullptr ? package->Info.get() : nullptr;
 }
 
 std::int32_t InstallClearMode()
@@ -71,7 +69,7 @@ std::shared_ptr<RemoteServices> MakeRemoteServices(const std::string& packageNam
                                         ": ResCDNUrls and CDNUrls are empty");
     }
     const std::size_t n = bases->size();
-    const std::int32_t maxResVer = Sources().GetMaxResVer ? Sources().GetMaxResVer() : 0;
+    const std::int32_t maxResVer = PackageVerHelper::GetMaxResVer();
     const std::string ver =
         Format("{0}{1}", remote != nullptr ? remote->ResUrl.value_or("") : std::string{}, maxResVer);
     const std::string files = remote != nullptr ? remote->BuildinFilesResUrl.value_or("") : std::string{};
@@ -94,11 +92,6 @@ void QuitApplication()
 }
 
 }  // namespace
-
-void AssetPackageHelper::SetSources(AssetPackageSources sources)
-{
-    Sources() = std::move(sources);
-}
 
 VyrTask AssetPackageHelper::Initialize(std::shared_ptr<Assets::ILogger> logger)
 {
@@ -150,13 +143,9 @@ VyrTask AssetPackageHelper::WithErrorBox(VyrTask inner)
         failure = std::current_exception();
     }
     Log::Error(failure);
-    int answer = 0;
-    if (Sources().ShowConfirmBox)
-    {
-        answer =
-            co_await Sources().ShowConfirmBox("Error", Format("{0}", ExceptionToString(failure)), "", "");
-    }
-    if (answer == ConfirmBoxSure)
+    const int answer = co_await ConfirmBoxStart::Instance()->ShowAsync(
+        "Error", Format("{0}", ExceptionToString(failure)), "", "");
+    if (answer == static_cast<int>(ConfirmBoxRet::Sure))
     {
         QuitApplication();
     }

@@ -12,7 +12,6 @@
 #include "host/assets/ILogger.h"
 #include "host/assets/ResourcePackage.h"
 #include "loader/assets/AssetOperationHandleEx.h"
-#include "loader/assets/AssetPackageSources.h"
 #include "tasks/VyrTask.h"
 #include "tasks/VyrTaskT.h"
 
@@ -21,7 +20,9 @@ namespace Vyr::Client
 
 /// The program's front of the asset-package system: initialises the system and the packages
 /// the remote description names, brings each to its newest remote version, builds downloaders
-/// for whole packages or tagged parts, and loads assets as tasks. Main thread.
+/// for whole packages or tagged parts, and loads assets as tasks. It reads the remote description
+/// (`RemoteVersion`), the package configuration (`Package`) and the highest resource version
+/// (`PackageVerHelper`), and shows its errors in the launcher's confirm box. Main thread.
 class AssetPackageHelper
 {
 public:
@@ -40,8 +41,6 @@ public:
     /// time-out in seconds.
     static constexpr int UpdateAttempts = 6;
     static constexpr int UpdateTimeoutSeconds = 60;
-
-    static void SetSources(AssetPackageSources sources);
 
     /// The system with `logger`, and every initial package initialised and updated. Completes
     /// once each package has tried; one that failed has shown its box and is not initialised.
@@ -74,7 +73,7 @@ public:
                                  OnDownloadError onDownloadError = nullptr,
                                  OnStartDownloadFile onStartDownloadFile = nullptr);
 
-    /// The asset of type T (`TextAsset`, `TextureAsset`) at `location` in the default package.
+    /// The asset of type T (`Engine::TextAsset`, `Engine::Texture2D`) at `location` in the default package.
     /// A failed load faults with an error naming the package and the location.
     template <typename T>
     static VyrTaskT<std::shared_ptr<T>> LoadAssetAsync(std::string location);
@@ -92,7 +91,7 @@ public:
     template <typename T>
     static Assets::AllAssetsHandle LoadAllAssetsAsync(std::string_view packageName, std::string_view location)
     {
-        return LoadAllAssetsAsync(packageName, location, T::StaticKind);
+        return LoadAllAssetsAsync(packageName, location, Assets::AssetKindOf<T>::Value);
     }
 
 private:
@@ -112,13 +111,14 @@ VyrTaskT<std::shared_ptr<T>> AssetPackageHelper::Load(Assets::ResourcePackage* p
         {
             throw InvalidOperationException("no find package " + packageName + " to load " + location);
         }
-        const Assets::AssetHandle handle = package->LoadAssetAsync(location, T::StaticKind);
+        const Assets::AssetHandle handle = package->LoadAssetAsync(location, Assets::AssetKindOf<T>::Value);
         co_await AssetOperationHandleEx::GetAwaiter(handle);
         std::shared_ptr<T> asset = handle.template GetAssetObject<T>();
         if (!asset)
         {
             throw AssetOperationException("failed to load " + location + " of package " + packageName +
-                                          ": not a " + std::string(Assets::ToString(T::StaticKind)));
+                                          ": not a " +
+                                          std::string(Assets::ToString(Assets::AssetKindOf<T>::Value)));
         }
         co_return asset;
     }

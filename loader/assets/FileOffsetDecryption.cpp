@@ -7,7 +7,7 @@ namespace Vyr::Client
 
 Assets::DecryptResult FileOffsetDecryption::LoadAssetBundle(const Assets::DecryptFileInfo& fileInfo)
 {
-    return {Assets::AssetBundle::LoadFromFile(fileInfo.FileLoadPath, fileInfo.FileLoadCRC, GetFileOffset()),
+    return {Assets::LoadBundleFromFile(fileInfo.FileLoadPath, fileInfo.FileLoadCRC, GetFileOffset()),
             nullptr};
 }
 

@@ -11,7 +11,7 @@ Assets::WebDecryptResult WebDecryption::LoadAssetBundle(const Assets::WebDecrypt
 {
     std::vector<std::byte> copy(fileInfo.FileData.begin(), fileInfo.FileData.end());
     BundleKey::Apply({reinterpret_cast<std::uint8_t*>(copy.data()), copy.size()});
-    return {Assets::AssetBundle::LoadFromMemory(copy, fileInfo.FileLoadCRC)};
+    return {Assets::LoadBundleFromMemory(copy, fileInfo.FileLoadCRC)};
 }
 
 }  // namespace Vyr::Client

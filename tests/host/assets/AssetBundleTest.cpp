@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/compression/Crc32.h"
 #include "core/errors/Exception.h"
-#include "host/assets/AssetBundle.h"
 #include "host/assets/AssetSystem.h"
+#include "host/assets/BundleLoading.h"
 #include "host/assets/PackageManifest.h"
 #include "host/engine/Application.h"
+#include "host/engine/AssetBundle.h"
+#include "host/engine/TextAsset.h"
 #include "tests/host/assets/AssetTestPackages.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 
 namespace Vyr::Assets
@@ -23,45 +29,42 @@ std::vector<std::byte> Bytes(std::string_view text)
     return {data, data + text.size()};
 }
 
-TEST(AssetBundleTest, RoundTripsEveryKind)
+std::uint32_t CrcOf(std::span<const std::byte> bytes)
 {
-    const std::vector<std::byte> built =
-        AssetBundle::Build({{"a.txt", {AssetKind::TextAsset, Bytes("alpha")}},
-                            {"empty.txt", {AssetKind::TextAsset, {}}},
-                            {"logo.png", {AssetKind::Texture2D, Bytes(Testing::TinyPng())}}});
-    const auto bundle = AssetBundle::LoadFromMemory(built);
-    ASSERT_TRUE(bundle);
-    EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"a.txt", "empty.txt", "logo.png"}));
-    const auto text = std::dynamic_pointer_cast<TextAsset>(bundle->LoadAsset("a.txt", AssetKind::TextAsset));
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->text(), "alpha");
-    EXPECT_EQ(bundle->LoadAsset("a.txt", AssetKind::TextAsset), text);  // built once, then shared
-    EXPECT_FALSE(bundle->LoadAsset("a.txt", AssetKind::Texture2D));
-    EXPECT_FALSE(bundle->LoadAsset("none", AssetKind::TextAsset));
-    EXPECT_EQ(bundle->LoadAllAssets(AssetKind::TextAsset).size(), 2U);
-    EXPECT_EQ(bundle->LoadAllAssets(AssetKind::Texture2D).size(), 1U);
+    return Crc32::Compute({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
-TEST(AssetBundleTest, DamagedBundlesLoadAsNothing)
+TEST(AssetBundleTest, LoadsABundleAtAnOffsetWithItsCrcAndFindsAssetsByNameAndKind)
 {
-    const std::vector<std::byte> good =
-        AssetBundle::Build({{"a.txt", {AssetKind::TextAsset, Bytes("alpha")}}});
-    std::vector<std::byte> badMagic = good;
-    badMagic[0] = std::byte{'X'};
-    std::vector<std::byte> badKind = good;
-    badKind[8 + 4 + 2 + 5] = std::byte{9};
-    std::vector<std::byte> pastEnd = good;
-    pastEnd.resize(good.size() - 1);
-    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::vector<std::byte>>>{
-             {"empty", {}},
-             {"magic", badMagic},
-             {"kind", badKind},
-             {"truncated", pastEnd},
-             {"header only", std::vector<std::byte>(good.begin(), good.begin() + 14)}})
-    {
-        EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes)) << name;
-    }
-    EXPECT_FALSE(AssetBundle::LoadFromFile("/nonexistent/bundle"));
+    const std::vector<Engine::BundleAsset> assets = {
+        {"a.txt", Engine::BundleAssetKind::Text, Bytes("alpha")},
+        {"logo.png", Engine::BundleAssetKind::Texture, Bytes(Testing::TinyPng())},
+        {"b.txt", Engine::BundleAssetKind::Text, Bytes("beta")}};
+    const std::vector<std::byte> bundle = Engine::EncodeAssetBundle(assets);
+    const Testing::TempFolder folder;
+    Testing::WriteTextFile(
+        folder / "prefixed",
+        std::string(10, '\0') + std::string(reinterpret_cast<const char*>(bundle.data()), bundle.size()));
+
+    const auto loaded = LoadBundleFromFile(folder / "prefixed", CrcOf(bundle), 10);
+    ASSERT_TRUE(loaded);
+    const auto text =
+        std::dynamic_pointer_cast<Engine::TextAsset>(FindAsset(*loaded, "a.txt", AssetKind::TextAsset));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text(), "alpha");
+    EXPECT_FALSE(FindAsset(*loaded, "a.txt", AssetKind::Texture2D));
+    EXPECT_TRUE(FindAsset(*loaded, "logo.png", AssetKind::Texture2D));
+    EXPECT_FALSE(FindAsset(*loaded, "none", AssetKind::TextAsset));
+    EXPECT_EQ(AssetsOfKind(*loaded, AssetKind::TextAsset).size(), 2U);
+    EXPECT_EQ(AssetsOfKind(*loaded, AssetKind::Texture2D).size(), 1U);
+
+    EXPECT_FALSE(LoadBundleFromFile(folder / "prefixed", CrcOf(bundle) ^ 1U, 10));  // other bytes
+    EXPECT_FALSE(LoadBundleFromFile(folder / "prefixed", 0, 0));         // the prefix read as bundle
+    EXPECT_FALSE(LoadBundleFromFile(folder / "prefixed", 0, 1U << 20));  // past the end
+    EXPECT_FALSE(LoadBundleFromFile("/nonexistent/bundle"));
+    EXPECT_TRUE(LoadBundleFromMemory(bundle, CrcOf(bundle)));
+    EXPECT_TRUE(
+        AssetBundleCreateRequest::LoadFromFileAsync(folder / "prefixed", CrcOf(bundle), 10)->assetBundle());
 }
 
 TEST(AssetBundleTest, ManifestRoundTripsAndRefusesWhatDoesNotHold)
@@ -115,7 +118,7 @@ TEST(AssetBundleTest, RootsFollowTheRunningApplicationUnlessSet)
     {
         const Testing::TestApplication application;
         EXPECT_EQ(AssetSystem::GetBuildinRoot(), Engine::Application::StreamingAssetsPath() + "/Packages");
-        EXPECT_EQ(AssetSystem::GetCacheRoot(), Engine::Application::PersistentDataPath() + "/Packages");
+        EXPECT_EQ(AssetSystem::GetCacheRoot(), Engine::Application::PersistentDataPath() + "/AssetCache");
         AssetSystem::SetCacheRoot("/elsewhere");
         EXPECT_EQ(AssetSystem::GetCacheRoot(), "/elsewhere");
         AssetSystem::SetCacheRoot({});

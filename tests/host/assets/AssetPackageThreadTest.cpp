@@ -8,6 +8,8 @@
 #include "host/assets/AssetSystem.h"
 #include "host/assets/PackageBuilder.h"
 #include "host/assets/ResourcePackage.h"
+#include "host/engine/TextAsset.h"
+#include "host/engine/Texture2D.h"
 #include "tests/host/assets/AssetTestPackages.h"
 #include "tests/support/ContentServer.h"
 #include "tests/support/TempFolder.h"
@@ -142,9 +144,9 @@ TEST_F(AssetPackageThreadTest, UpdatesDownloadsAndLoadsEachKind)
     AllAssetsHandle all = package.LoadAllAssetsAsync("mscorlib.dll", AssetKind::TextAsset);
     ASSERT_TRUE(StepAssetsUntil([&] { return text.IsDone() && image.IsDone() && all.IsDone(); }));
     ASSERT_EQ(text.Status(), EOperationStatus::Succeed) << text.LastError();
-    EXPECT_EQ(text.GetAssetObject<TextAsset>()->text(), "config v1");
+    EXPECT_EQ(text.GetAssetObject<Engine::TextAsset>()->Text(), "config v1");
     ASSERT_EQ(image.Status(), EOperationStatus::Succeed) << image.LastError();
-    EXPECT_EQ(image.GetAssetObject<TextureAsset>()->Texture().Width(), 1);
+    EXPECT_EQ(image.GetAssetObject<Engine::Texture2D>()->Width(), 1);
     ASSERT_EQ(all.Status(), EOperationStatus::Succeed) << all.LastError();
     std::vector<std::string> names;
     for (const auto& asset : all.AllAssetObjects())
@@ -156,7 +158,7 @@ TEST_F(AssetPackageThreadTest, UpdatesDownloadsAndLoadsEachKind)
 
     // Handles count: a copy keeps the bundle, the last release unloads it; the asset itself
     // stays readable through its own pointer.
-    const std::shared_ptr<TextAsset> kept = text.GetAssetObject<TextAsset>();
+    const std::shared_ptr<Engine::TextAsset> kept = text.GetAssetObject<Engine::TextAsset>();
     AssetHandle copy = text;
     text.Release();
     EXPECT_FALSE(text.IsValid());
@@ -166,7 +168,7 @@ TEST_F(AssetPackageThreadTest, UpdatesDownloadsAndLoadsEachKind)
     all.Release();
     StepAssetsUntil([] { return false; }, 2);
     EXPECT_EQ(package.LoadedBundleCount(), 0U);
-    EXPECT_EQ(kept->text(), "config v1");
+    EXPECT_EQ(kept->Text(), "config v1");
 }
 
 TEST_F(AssetPackageThreadTest, LoadDownloadsAMissingBundleAndFailuresNameTheAsset)
@@ -345,7 +347,7 @@ TEST_F(AssetPackageThreadTest, PackagedFilesServeWithoutTheNetworkAndANewInstall
     server_.ClearRequests();
     AssetHandle text = package.LoadAssetSync("config.txt", AssetKind::TextAsset);
     ASSERT_EQ(text.Status(), EOperationStatus::Succeed) << text.LastError();
-    EXPECT_EQ(text.GetAssetObject<TextAsset>()->text(), "config v1");
+    EXPECT_EQ(text.GetAssetObject<Engine::TextAsset>()->Text(), "config v1");
     EXPECT_TRUE(server_.Requests().empty());
 
     // Version 2 changes one bundle: only that one is downloaded into the cache.
@@ -357,8 +359,9 @@ TEST_F(AssetPackageThreadTest, PackagedFilesServeWithoutTheNetworkAndANewInstall
     downloader->BeginDownload();
     ASSERT_EQ(Run(downloader).Status(), EOperationStatus::Succeed);
     text.Release();
-    EXPECT_EQ(package.LoadAssetSync("config.txt", AssetKind::TextAsset).GetAssetObject<TextAsset>()->text(),
-              "config v2");
+    EXPECT_EQ(
+        package.LoadAssetSync("config.txt", AssetKind::TextAsset).GetAssetObject<Engine::TextAsset>()->Text(),
+        "config v2");
 
     // The application is installed anew with version 2 packaged: mode 1 empties the cache.
     fs::remove_all(folder_.Path() / "buildin/Base");

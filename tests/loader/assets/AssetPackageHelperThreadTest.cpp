@@ -9,16 +9,21 @@
 #include "host/assets/AssetSystem.h"
 #include "host/assets/PackageBuilder.h"
 #include "host/engine/ManualClockDriver.h"
+#include "host/engine/TextAsset.h"
+#include "host/engine/Texture2D.h"
 #include "loader/assets/AssetPackageDefine.h"
 #include "loader/assets/AssetPackageHelper.h"
 #include "loader/assets/FileOffsetEncryption.h"
 #include "loader/assets/RemoteServices.h"
+#include "loader/config/Package.h"
+#include "loader/config/RemoteVersion.h"
 #include "platform/console/AssetPackageLog.h"
 #include "tests/host/assets/AssetTestPackages.h"
-#include "tests/loader/assets/FakeAssetPackageSources.h"
 #include "tests/runtime/ManualFrame.h"
 #include "tests/support/ContentServerTasks.h"
+#include "tests/support/LauncherUi.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 
 namespace Vyr::Client
 {
@@ -59,10 +64,12 @@ protected:
             Assets::PackageBuilder::Build({"BasePackage", "12", folder_ / "source", Testing::SampleTags(),
                                            folder_ / "out", &encryption, nullptr});
         ServeAll();
-        sources_.Remote.ResCDNUrls = std::vector<std::string>{Base(0), Base(1)};
-        sources_.Remote.BuildinFilesResUrl = "/files";
-        sources_.Remote.ResUrl = "/ver";
-        sources_.MaxResVer = 12;
+        remote_.Info = std::make_shared<RemoteVersionInfo>();
+        remote_.Info->ResCDNUrls = std::vector<std::string>{Base(0), Base(1)};
+        remote_.Info->BuildinFilesResUrl = "/files";
+        remote_.Info->ResUrl = "/ver";
+        remote_.Info->ResVer = 12;  // the highest resource version, which names the "Ver" folder
+        package_.Info = std::make_shared<PackageInfo>();
     }
     ~AssetPackageHelperThreadTest() override { AssetSystem::Destroy(); }
     AssetPackageHelperThreadTest(const AssetPackageHelperThreadTest&) = delete;
@@ -105,10 +112,27 @@ protected:
         return Start<VyrTaskT<T>, TaskOutcome<T>>(std::move(task));
     }
 
+    // Frames until `done`; a confirm box that comes up meanwhile is read and its sure button clicked.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        return StepAssetsUntil(
+            [&]
+            {
+                if (ui_.Inspector().IsOpen(Testing::LauncherUi::ConfirmBox))
+                {
+                    boxes_.push_back(
+                        {ui_.Inspector().Text(Testing::LauncherUi::ConfirmBox, "title"),
+                         ui_.Inspector().Text(Testing::LauncherUi::ConfirmBox, "content/lb_desc")});
+                    ui_.Inspector().Click(Testing::LauncherUi::ConfirmBox, "sure");
+                }
+                return done();
+            });
+    }
+
     template <typename Outcome>
     Outcome Finish(const std::shared_ptr<Outcome>& outcome)
     {
-        EXPECT_TRUE(StepAssetsUntil([&] { return outcome->Done; }));
+        EXPECT_TRUE(StepUntil([&] { return outcome->Done; }));
         return *outcome;
     }
 
@@ -119,10 +143,20 @@ protected:
         ASSERT_FALSE(done.Fault) << done.FaultMessage();
     }
 
+    struct Box
+    {
+        std::string Title;
+        std::string Content;
+    };
+
+    Testing::TestApplication application_;
     Testing::ManualFrame frame_;
+    RemoteVersion& remote_ = Game::AddSingleton<RemoteVersion>();
+    Package& package_ = Game::AddSingleton<Package>();
+    Testing::LauncherUi ui_;
+    std::vector<Box> boxes_;
     TempFolder folder_;
     ContentServer server_{2};
-    Testing::FakeAssetPackageSources sources_;
     Assets::PackageManifest manifest_;
 };
 
@@ -140,23 +174,23 @@ TEST_F(AssetPackageHelperThreadTest, InitializeBringsBasePackageToTheRemoteVersi
     {
         EXPECT_TRUE(std::ranges::find(info, line) != info.end()) << line;
     }
-    EXPECT_TRUE(sources_.Boxes.empty());
+    EXPECT_TRUE(boxes_.empty());
 
-    const auto text = Finish(Start(AssetPackageHelper::LoadAssetAsync<Assets::TextAsset>("config.txt")));
+    const auto text = Finish(Start(AssetPackageHelper::LoadAssetAsync<Engine::TextAsset>("config.txt")));
     ASSERT_FALSE(text.Fault) << text.FaultMessage();
-    EXPECT_EQ((*text.Value)->text(), "config v1");
+    EXPECT_EQ((*text.Value)->Text(), "config v1");
     const auto image =
-        Finish(Start(AssetPackageHelper::LoadAssetAsync<Assets::TextureAsset>("BasePackage", "logo.png")));
+        Finish(Start(AssetPackageHelper::LoadAssetAsync<Engine::Texture2D>("BasePackage", "logo.png")));
     ASSERT_FALSE(image.Fault) << image.FaultMessage();
-    EXPECT_EQ((*image.Value)->Texture().Height(), 1);
+    EXPECT_EQ((*image.Value)->Height(), 1);
 
     Assets::AssetHandle handle = AssetPackageHelper::LoadAssetAsync("BasePackage", "config.txt");
     const auto awaited = Finish(Start(AssetOperationHandleEx::GetAwaiter(handle)));
     EXPECT_FALSE(awaited.Fault) << awaited.FaultMessage();
-    EXPECT_EQ(handle.GetAssetObject<Assets::TextAsset>()->text(), "config v1");
+    EXPECT_EQ(handle.GetAssetObject<Engine::TextAsset>()->Text(), "config v1");
 
     Assets::AllAssetsHandle all =
-        AssetPackageHelper::LoadAllAssetsAsync<Assets::TextAsset>("BasePackage", "mscorlib.dll");
+        AssetPackageHelper::LoadAllAssetsAsync<Engine::TextAsset>("BasePackage", "mscorlib.dll");
     EXPECT_FALSE(Finish(Start(AssetOperationHandleEx::GetAwaiter(all))).Fault);
     EXPECT_EQ(all.AllAssetObjects().size(), 2U);
 
@@ -173,14 +207,14 @@ TEST_F(AssetPackageHelperThreadTest, FailedLoadsAreErrorsNamingThePackageAndTheA
 {
     InitializeAll();
     const auto missing =
-        Finish(Start(AssetPackageHelper::LoadAssetAsync<Assets::TextAsset>("BasePackage", "absent.txt")));
+        Finish(Start(AssetPackageHelper::LoadAssetAsync<Engine::TextAsset>("BasePackage", "absent.txt")));
     ASSERT_TRUE(missing.Fault);
     EXPECT_NE(missing.FaultMessage().find("absent.txt of package BasePackage"), std::string::npos)
         << missing.FaultMessage();
     EXPECT_TRUE(Contains(frame_.Logged("Error"), "absent.txt of package BasePackage"));
 
     const auto noPackage =
-        Finish(Start(AssetPackageHelper::LoadAssetAsync<Assets::TextAsset>("Other", "config.txt")));
+        Finish(Start(AssetPackageHelper::LoadAssetAsync<Engine::TextAsset>("Other", "config.txt")));
     ASSERT_TRUE(noPackage.Fault);
     EXPECT_NE(noPackage.FaultMessage().find("no find package Other"), std::string::npos);
 
@@ -234,30 +268,29 @@ TEST_F(AssetPackageHelperThreadTest, DownloadersByPackageAndByTag)
 
 TEST_F(AssetPackageHelperThreadTest, InitialPackagesComeFromTheRemoteDescription)
 {
-    sources_.Remote.InitPackages = std::vector<std::string>{"BasePackage", "Missing"};
+    remote_.Info->InitPackages = std::vector<std::string>{"BasePackage", "Missing"};
     const auto done = Start(AssetPackageHelper::Initialize(std::make_shared<AssetPackageLog>()));
-    ASSERT_TRUE(StepAssetsUntil([&] { return done->Done; }));
+    ASSERT_TRUE(StepUntil([&] { return done->Done; }));
     EXPECT_FALSE(done->Fault);  // every package tried; a failure is the box's, not the caller's
     EXPECT_EQ(AssetSystem::GetPackage("BasePackage").GetPackageVersion(), "12");
     ASSERT_NE(AssetSystem::TryGetPackage("Missing"), nullptr);
     EXPECT_EQ(AssetSystem::GetPackage("Missing").InitializeStatus(), EOperationStatus::Succeed);
-    ASSERT_EQ(sources_.Boxes.size(), 1U);  // "Missing" has no version file on the servers
-    EXPECT_EQ(sources_.Boxes[0].Title, "Error");
-    EXPECT_NE(sources_.Boxes[0].Content.find("UpdatePackageVersion error Missing status=Failed"),
-              std::string::npos)
-        << sources_.Boxes[0].Content;
+    ASSERT_EQ(boxes_.size(), 1U);  // "Missing" has no version file on the servers
+    EXPECT_EQ(boxes_[0].Title, "Error");
+    EXPECT_NE(boxes_[0].Content.find("UpdatePackageVersion error Missing status=Failed"), std::string::npos)
+        << boxes_[0].Content;
     // Addresses A, B, A for each of the six requests.
     EXPECT_EQ(server_.RequestsFor("/ver12/Missing.version").size(), 18U);
 }
 
 TEST_F(AssetPackageHelperThreadTest, VersionRequestThatSucceedsOnTheSixthAttempt)
 {
-    sources_.Remote.ResCDNUrls = std::vector<std::string>{Base(0)};
+    remote_.Info->ResCDNUrls = std::vector<std::string>{Base(0)};
     const std::string version = Testing::ReadTextFile(folder_ / "out/BasePackage.version");
     // One base address: each attempt asks it three times; five attempts fail whole.
     server_.Serve("/ver12/BasePackage.version", PathScript{.Body = version, .FailuresBeforeSuccess = 15});
     InitializeAll();
-    EXPECT_TRUE(sources_.Boxes.empty());
+    EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(AssetSystem::GetPackage("BasePackage").GetPackageVersion(), "12");
     EXPECT_EQ(server_.RequestsFor("/ver12/BasePackage.version").size(), 16U);
     EXPECT_TRUE(server_.RequestsFor("/ver12/BasePackage.version")[0].Query.empty());  // no time stamp
@@ -267,8 +300,8 @@ TEST_F(AssetPackageHelperThreadTest, ManifestUpdateThatNeverSucceedsWarnsAndShow
 {
     server_.Serve("/ver12/BasePackage_12.hash", PathScript{.Status = 404});
     InitializeAll();
-    ASSERT_EQ(sources_.Boxes.size(), 1U);
-    EXPECT_NE(sources_.Boxes[0].Content.find("UpdatePackageManifest error BasePackage status=Failed"),
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_NE(boxes_[0].Content.find("UpdatePackageManifest error BasePackage status=Failed"),
               std::string::npos);
     EXPECT_TRUE(Contains(frame_.Logged("Warning"), "UpdatePackageManifest error BasePackage"));
     EXPECT_EQ(server_.RequestsFor("/ver12/BasePackage_12.hash").size(), 18U);
@@ -277,19 +310,17 @@ TEST_F(AssetPackageHelperThreadTest, ManifestUpdateThatNeverSucceedsWarnsAndShow
 TEST_F(AssetPackageHelperThreadTest, FailedInitialisationShowsTheBoxQuitsOnSureAndIsTriedAgainLater)
 {
     Engine::ManualClockDriver driver;
-    sources_.Remote.ResCDNUrls.reset();
-    sources_.Local.CDNUrls = std::vector<std::string>{};
-    sources_.Answer = 1;
+    remote_.Info->ResCDNUrls.reset();
+    package_.Info->CDNUrls = std::vector<std::string>{};
     InitializeAll();
-    ASSERT_GE(sources_.Boxes.size(), 1U);
-    EXPECT_NE(sources_.Boxes[0].Content.find("no content server address for package BasePackage"),
-              std::string::npos)
-        << sources_.Boxes[0].Content;
+    ASSERT_GE(boxes_.size(), 1U);
+    EXPECT_NE(boxes_[0].Content.find("no content server address for package BasePackage"), std::string::npos)
+        << boxes_[0].Content;
     EXPECT_TRUE(driver.Engine().QuitRequested());
     EXPECT_NE(AssetSystem::GetPackage("BasePackage").InitializeStatus(), EOperationStatus::Succeed);
 
     // The local addresses serve when the remote description has none; a new call tries again.
-    sources_.Local.CDNUrls = std::vector<std::string>{Base(1)};
+    package_.Info->CDNUrls = std::vector<std::string>{Base(1)};
     const auto again = Finish(Start(AssetPackageHelper::Initialize(std::string("BasePackage"))));
     EXPECT_FALSE(again.Fault) << again.FaultMessage();
     EXPECT_EQ(AssetSystem::GetPackage("BasePackage").InitializeStatus(), EOperationStatus::Succeed);
@@ -301,7 +332,7 @@ TEST_F(AssetPackageHelperThreadTest, SecondInitialisationWaitsForTheFirstAndALat
     const auto first = Start(AssetPackageHelper::Initialize(std::string("BasePackage")));
     const auto second = Start(AssetPackageHelper::Initialize(std::string("BasePackage")));
     EXPECT_FALSE(second->Done);
-    ASSERT_TRUE(StepAssetsUntil([&] { return first->Done && second->Done; }));
+    ASSERT_TRUE(StepUntil([&] { return first->Done && second->Done; }));
     EXPECT_FALSE(first->Fault);
     EXPECT_FALSE(second->Fault) << second->FaultMessage();
     EXPECT_EQ(AssetSystem::GetPackage("BasePackage").InitializeStatus(), EOperationStatus::Succeed);
@@ -322,7 +353,7 @@ TEST_F(AssetPackageHelperThreadTest, PackagedVersionFileGivesTheBuiltInFileSyste
     EXPECT_EQ(AssetSystem::GetPackage("BasePackage").CreateResourceDownloader(10, 3)->TotalDownloadCount(),
               0);
     server_.ClearRequests();
-    const auto text = Finish(Start(AssetPackageHelper::LoadAssetAsync<Assets::TextAsset>("config.txt")));
+    const auto text = Finish(Start(AssetPackageHelper::LoadAssetAsync<Engine::TextAsset>("config.txt")));
     ASSERT_FALSE(text.Fault) << text.FaultMessage();
     EXPECT_TRUE(server_.RequestsFor("/files/" + manifest_.FindBundle("config.txt")->FileName()).empty());
 }

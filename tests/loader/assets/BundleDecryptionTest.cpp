@@ -9,7 +9,9 @@
 
 #include "core/compression/Crc32.h"
 #include "core/errors/Exception.h"
-#include "host/assets/AssetBundle.h"
+#include "host/assets/BundleLoading.h"
+#include "host/engine/AssetBundle.h"
+#include "host/engine/TextAsset.h"
 #include "loader/assets/BundleKey.h"
 #include "loader/assets/BundleStream.h"
 #include "loader/assets/FileOffsetDecryption.h"
@@ -22,7 +24,6 @@ namespace Vyr::Client
 namespace
 {
 
-using Assets::AssetBundle;
 using Assets::AssetKind;
 using Testing::ReadTextFile;
 using Testing::TempFolder;
@@ -41,8 +42,9 @@ std::string Text(std::span<const std::byte> bytes)
 
 std::vector<std::byte> SampleBundle()
 {
-    return AssetBundle::Build({{"a.txt", {AssetKind::TextAsset, Bytes("alpha")}},
-                               {"b.dll", {AssetKind::TextAsset, Bytes("beta bytes")}}});
+    return Engine::EncodeAssetBundle(
+        std::vector<Engine::BundleAsset>{{"a.txt", Engine::BundleAssetKind::Text, Bytes("alpha")},
+                                         {"b.dll", Engine::BundleAssetKind::Text, Bytes("beta bytes")}});
 }
 
 std::uint32_t CrcOf(std::span<const std::byte> bytes)
@@ -67,11 +69,12 @@ TEST(BundleDecryptionTest, PrefixedBundleLoadsLikeThePlainOne)
     EXPECT_EQ(FileOffsetDecryption::GetFileOffset(), 10U);
     const Assets::DecryptFileInfo info{"sample", folder / "stored.bundle", CrcOf(plain)};
     const auto loaded = decryption.LoadAssetBundle(info).Result;
-    const auto direct = AssetBundle::LoadFromFile(folder / "plain.bundle", CrcOf(plain));
+    const auto direct = Assets::LoadBundleFromFile(folder / "plain.bundle", CrcOf(plain));
     ASSERT_TRUE(loaded && direct);
     EXPECT_EQ(loaded->GetAllAssetNames(), direct->GetAllAssetNames());
-    EXPECT_EQ(std::dynamic_pointer_cast<Assets::TextAsset>(loaded->LoadAsset("b.dll", AssetKind::TextAsset))
-                  ->text(),
+    EXPECT_EQ(std::dynamic_pointer_cast<Engine::TextAsset>(
+                  Assets::FindAsset(*loaded, "b.dll", AssetKind::TextAsset))
+                  ->Text(),
               "beta bytes");
 
     const auto request = decryption.LoadAssetBundleAsync(info).CreateRequest;
@@ -80,7 +83,7 @@ TEST(BundleDecryptionTest, PrefixedBundleLoadsLikeThePlainOne)
 
     // A wrong CRC, or the file read without the offset, loads nothing.
     EXPECT_FALSE(decryption.LoadAssetBundle({"sample", folder / "stored.bundle", CrcOf(plain) ^ 1U}).Result);
-    EXPECT_FALSE(AssetBundle::LoadFromFile(folder / "stored.bundle"));
+    EXPECT_FALSE(Assets::LoadBundleFromFile(folder / "stored.bundle"));
 
     const Assets::DecryptResult fallback = decryption.LoadAssetBundleFallback(info);
     EXPECT_FALSE(fallback.Result);
@@ -140,7 +143,7 @@ TEST(BundleDecryptionTest, ScramblingTwiceGivesTheBytesBackAndWebLoadsLeaveTheir
     WebDecryption web;
     const auto loaded = web.LoadAssetBundle({"sample", CrcOf(plain), handedOver}).Result;
     ASSERT_TRUE(loaded);
-    EXPECT_TRUE(loaded->Contains("a.txt"));
+    EXPECT_TRUE(Assets::FindAsset(*loaded, "a.txt", AssetKind::TextAsset));
     EXPECT_EQ(handedOver, scrambled);
 }
 
