@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "host/ui/RichTextField.h"
 #include "host/ui/TextField.h"
 #include "host/ui/Toolkit.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vyr::Ui
@@ -274,12 +276,8 @@ TEST_F(ToolkitTest, AListenersExceptionGoesToTheConsoleAndTheNextStillRuns)
 TEST_F(ToolkitTest, AnImageShowsItsTextureUntilReplaced)
 {
     const auto window = Window();
-    std::vector<std::byte> png{
-        std::byte{0x89}, std::byte{'P'},  std::byte{'N'}, std::byte{'G'}, std::byte{'\r'}, std::byte{'\n'},
-        std::byte{0x1A}, std::byte{'\n'}, std::byte{0},   std::byte{0},   std::byte{0},    std::byte{13},
-        std::byte{'I'},  std::byte{'H'},  std::byte{'D'}, std::byte{'R'}, std::byte{0},    std::byte{0},
-        std::byte{0},    std::byte{4},    std::byte{0},   std::byte{0},   std::byte{0},    std::byte{2}};
-    auto texture = Engine::Texture2D::FromPng(png);
+    const std::string png = Testing::SolidPng(4, 2, {255, 0, 0, 255});
+    auto texture = Engine::Texture2D::FromPng(std::as_bytes(std::span(png)));
     ASSERT_TRUE(texture.has_value());
     const auto pic = window->Get<ImageLoader>("pic");
     pic->SetTexture(std::make_shared<const Engine::Texture2D>(*texture));
