@@ -327,6 +327,51 @@ TEST_F(WebRequestThreadTest, IdleTimeoutCountsUploadedBytesToo)
     EXPECT_EQ(request->Error(), "Request timeout: no data for 30000 ms");
 }
 
+// A header of 1 MB, in one line or in many, fails with a text that names the cause (libcurl's
+// own report of it is "Out of memory").
+TEST_F(WebRequestThreadTest, AnOversizedResponseHeaderSaysSo)
+{
+    std::vector<std::pair<std::string, std::string>> manyLines;
+    for (int i = 0; i < 20; ++i)
+    {
+        manyLines.emplace_back("X-Pad" + std::to_string(i), std::string(50000, 'p'));
+    }
+    const std::vector<std::pair<std::string, std::string>> oneLine{
+        {"X-Pad", std::string(std::size_t{1} << 20U, 'p')}};
+    for (const auto& headers : {oneLine, manyLines})
+    {
+        server_.Serve("/big-header", {.Body = "x", .Headers = headers});
+        auto request = WebRequest::Get(server_.Url("big-header"));
+        request->SendWebRequest();
+        Finish(*request);
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request->Error(), "The response header is larger than 102400 bytes");
+    }
+    server_.Serve("/big-header", {.Body = "x", .Headers = {{"X-Pad", std::string(90000, 'p')}}});
+    auto request = WebRequest::Get(server_.Url("big-header"));
+    request->SendWebRequest();
+    Finish(*request);
+    EXPECT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+}
+
+TEST(DownloadHandlerBufferTest, ABodyWithoutALengthStopsAtTheCap)
+{
+    DownloadHandlerBuffer::SetMaxBodySize(10);
+    DownloadHandlerBuffer handler;
+    EXPECT_EQ(handler.Begin({.StatusCode = 200}), "");
+    DownloadHandlerBuffer::SetMaxBodySize(
+        DownloadHandlerBuffer::DefaultMaxBodySize);  // the answer keeps its cap
+    const std::vector<std::byte> chunk(6, std::byte{1});
+    EXPECT_EQ(handler.Receive(chunk), "");
+    EXPECT_NE(handler.Receive(chunk), "");
+    EXPECT_EQ(handler.Data().size(), 6U);
+
+    DownloadHandlerBuffer::SetMaxBodySize(10);
+    DownloadHandlerBuffer announced;
+    EXPECT_NE(announced.Begin({.StatusCode = 200, .ContentLength = 11}), "");
+    DownloadHandlerBuffer::SetMaxBodySize(DownloadHandlerBuffer::DefaultMaxBodySize);
+}
+
 TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
 {
     server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 10});
