@@ -19,13 +19,19 @@
 #include "host/engine/ManualClockDriver.h"
 #include "host/engine/ScriptComponent.h"
 #include "host/engine/WebRequest.h"
+#include "host/java/EnginePlayer.h"
+#include "host/java/FakeJavaBridge.h"
+#include "host/java/JavaBridge.h"
 #include "loader/config/Package.h"
 #include "loader/config/PackageInfo.h"
 #include "loader/config/RemoteVersion.h"
+#include "loader/launcher/LogoWindow.h"
+#include "loader/launcher/StartWindow.h"
 #include "loader/web/MultiUrlFileDownloader.h"
 #include "loader/web/MultiUrlHttpClient.h"
 #include "platform/logs/FileLog.h"
 #include "platform/records/LogDesInfo.h"
+#include "platform/sdk/SdkManager.h"
 #include "runtime/frame/Game.h"
 #include "runtime/threading/MainThreadSynchronizationContext.h"
 #include "runtime/time/TimeInfo.h"
@@ -65,6 +71,54 @@ inline std::map<std::string, std::string> BracketedLauncherTexts()
     return texts;
 }
 
+/// The SDK's Android road over a recording Java bridge whose player class holds a current
+/// activity; `PlatCalls` reads the commands sent to the platform SDK class.
+class AndroidSdk
+{
+public:
+    AndroidSdk()
+    {
+        Client::SdkManager::SetAndroid(true);
+        java->ReturnsObject(std::string(Java::EnginePlayer::ClassName),
+                            std::string(Java::EnginePlayer::CurrentActivityField), java->ObjectOf(activity));
+    }
+    AndroidSdk(const AndroidSdk&) = delete;
+    AndroidSdk& operator=(const AndroidSdk&) = delete;
+    AndroidSdk(AndroidSdk&&) = delete;
+    AndroidSdk& operator=(AndroidSdk&&) = delete;
+    ~AndroidSdk()
+    {
+        Client::SdkManager::DestroyInstance();
+        Client::SdkManager::SetAndroid(false);
+    }
+
+    /// "SetSheHeState(2, true)" for each static call of the SDK class's `method` (every method
+    /// when empty), in order.
+    [[nodiscard]] std::vector<std::string> PlatCalls(std::string_view method = {}) const
+    {
+        std::vector<std::string> calls;
+        for (const auto& call : java->Calls())
+        {
+            if (call.Kind == Java::FakeJavaBridge::CallKind::CallStatic &&
+                call.ClassName == Client::SdkManager::PlatManager &&
+                (method.empty() || call.Member == method))
+            {
+                std::string text = call.Member + "(";
+                for (std::size_t i = 0; i < call.Args.size(); ++i)
+                {
+                    text += (i == 0 ? "" : ", ") + call.Args[i].ToString();
+                }
+                calls.push_back(text + ")");
+            }
+        }
+        return calls;
+    }
+
+    std::shared_ptr<Java::FakeJavaBridge> java = std::make_shared<Java::FakeJavaBridge>();
+    Java::JavaBridgeScope scope{java};
+    Java::JavaRef activity = java->NewFakeObject(std::string(Java::EnginePlayer::ActivityClass));
+};
+
 /// What the launcher windows run on in a test: an application in a fresh folder, the engine on
 /// a manual clock whose frames drive the frame loop, the entry's singletons (main-thread
 /// context, time, logger, timers, package with a configuration, remote version), the launcher UI
@@ -93,6 +147,10 @@ public:
     LauncherWorld& operator=(LauncherWorld&&) = delete;
     ~LauncherWorld()
     {
+        Client::StartWindow::Instance()->Close();
+        Client::StartWindow::SetRoads({});
+        Client::LogoWindow::Instance()->Close();
+        Client::SdkManager::DestroyInstance();
         MultiUrlHttpClient::Init(UrlList{});
         MultiUrlFileDownloader::Init(UrlList{});
     }
