@@ -7,12 +7,12 @@
 #include "core/serialization/JsonHelper.h"
 #include "host/engine/Application.h"
 #include "host/engine/Console.h"
-#include "host/ui/Toolkit.h"
 #include "loader/config/Package.h"
 #include "loader/config/RemoteVersionInfo.h"
 #include "loader/launcher/ConfirmBoxStart.h"
 #include "loader/launcher/LauncherApplication.h"
 #include "loader/launcher/LauncherSingletons.h"
+#include "loader/launcher/LauncherWindow.h"
 #include "loader/web/MultiUrlHttpClient.h"
 #include "platform/sdk/SdkManager.h"
 
@@ -35,21 +35,14 @@ LogoWindow::LogoWindow() : _PackageName("Start"), _ResName("Logo_Window") {}
 
 std::shared_ptr<LogoWindow> LogoWindow::Instance()
 {
-    if (_instance == nullptr)
-    {
-        _instance = std::make_shared<LogoWindow>();
-    }
-    return _instance;
+    return LauncherWindow::Instance(_instance);
 }
 
 void LogoWindow::Create()
 {
-    if (_uiSkin == nullptr || _uiSkin->IsDisposed())
+    if (LauncherWindow::IsMissing(_uiSkin))
     {
-        Ui::Toolkit& toolkit = Ui::Toolkit::Current();
-        toolkit.AddPackage("UI/" + _PackageName);
-        std::shared_ptr<Ui::Component> skin = toolkit.CreateObject(_PackageName, _ResName);
-        skin->SizeToScreen();
+        std::shared_ptr<Ui::Component> skin = LauncherWindow::Create(_PackageName, _ResName);
         skin->SetSortingOrder(LogoSortingOrder);
         _uiSkin = std::move(skin);
     }
@@ -112,16 +105,8 @@ void LogoWindow::SetImage(Ui::ImageLoader& loader, std::shared_ptr<const Engine:
 void LogoWindow::Close()
 {
     const std::shared_ptr<LogoWindow> keep = weak_from_this().lock();
-    if (_instance.get() == this)
-    {
-        _instance.reset();
-    }
-    if (_uiSkin != nullptr)
-    {
-        _uiSkin->RemoveFromParent();
-        _uiSkin->Dispose();
-        _uiSkin.reset();
-    }
+    LauncherWindow::Release(_instance, this);
+    LauncherWindow::Destroy(_uiSkin);
 }
 
 }  // namespace Vyr::Client

@@ -19,6 +19,7 @@
 #include "loader/launcher/ConfirmBoxStart.h"
 #include "loader/launcher/LauncherApplication.h"
 #include "loader/launcher/LauncherSingletons.h"
+#include "loader/launcher/LauncherWindow.h"
 #include "loader/launcher/StartImageFiles.h"
 #include "platform/records/FileLogHelper.h"
 #include "platform/sdk/SdkManager.h"
@@ -46,11 +47,7 @@ StartWindow::~StartWindow() = default;
 
 std::shared_ptr<StartWindow> StartWindow::Instance()
 {
-    if (_instance == nullptr)
-    {
-        _instance = std::make_shared<StartWindow>();
-    }
-    return _instance;
+    return LauncherWindow::Instance(_instance);
 }
 
 void StartWindow::SetRoads(StartWindowRoads roads)
@@ -102,18 +99,13 @@ void StartWindow::Show()
 {
     try
     {
-        // A window disposed under the instance (its toolkit shut down) is made again like a missing one.
-        Ui::Toolkit& toolkit = Ui::Toolkit::Current();
-        if (_uiSkin == nullptr || _uiSkin->IsDisposed())
+        if (LauncherWindow::IsMissing(_uiSkin))
         {
-            toolkit.AddPackage("UI/" + _PackageName);
-            std::shared_ptr<Ui::Component> skin = toolkit.CreateObject(_PackageName, _ResName);
-            skin->SizeToScreen();
-            _uiSkin = std::move(skin);
+            _uiSkin = LauncherWindow::Create(_PackageName, _ResName);
         }
         if (_uiSkin->Parent() == nullptr)
         {
-            toolkit.Root().AddChild(_uiSkin);
+            Ui::Toolkit::Current().Root().AddChild(_uiSkin);
         }
         auto bar = _uiSkin->Get<Ui::ProgressBar>("pro");
         auto text = _uiSkin->Get<Ui::TextField>("text");
@@ -350,17 +342,8 @@ VyrTask StartWindow::WaitLoadEnd()
 void StartWindow::Close()
 {
     const std::shared_ptr<StartWindow> keep = weak_from_this().lock();
-    // Only the instance in force gives up the slot: closing an old window must not end a newer one.
-    if (_instance.get() == this)
-    {
-        _instance.reset();
-    }
-    if (_uiSkin != nullptr)
-    {
-        _uiSkin->RemoveFromParent();
-        _uiSkin->Dispose();
-        _uiSkin.reset();
-    }
+    LauncherWindow::Release(_instance, this);
+    LauncherWindow::Destroy(_uiSkin);
     if (Ui::Toolkit* toolkit = Ui::Toolkit::Running())
     {
         toolkit->RemovePackage("UI/" + _PackageName);
