@@ -25,14 +25,6 @@ namespace Vyr::Client
 namespace
 {
 
-template <typename... Ts>
-struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
 std::atomic<bool> android{false};
 
 // Main thread only.
@@ -56,18 +48,15 @@ std::string Length(std::string_view text)
 /// The text an argument is logged with.
 std::string ArgumentText(const Java::JavaArg& arg, bool lengthOnly)
 {
-    return std::visit(
-        Overloaded{
-            [](bool value) { return std::string(value ? "True" : "False"); },
-            [](std::int32_t value) { return std::to_string(value); },
-            [](std::int64_t value) { return std::to_string(value); },
-            [](float value) { return Format("{0}", value); },
-            [lengthOnly](std::string_view value) { return lengthOnly ? Length(value) : std::string(value); },
-            [](const Java::JavaArg::ObjectArg& value)
-            { return value.Handle == Java::JavaHandle::Null ? std::string() : std::string(value.ClassName); },
-            [](std::span<const std::int32_t> /*value*/) { return std::string("int[]"); },
-        },
-        arg.Get());
+    return arg.Visit(
+        [](bool value) { return std::string(value ? "True" : "False"); },
+        [](std::int32_t value) { return std::to_string(value); },
+        [](std::int64_t value) { return std::to_string(value); },
+        [](float value) { return Format("{0}", value); },
+        [lengthOnly](std::string_view value) { return lengthOnly ? Length(value) : std::string(value); },
+        [](const Java::JavaArg::ObjectArg& value)
+        { return value.Handle == Java::JavaHandle::Null ? std::string() : std::string(value.ClassName); },
+        [](std::span<const std::int32_t> /*value*/) { return std::string("int[]"); });
 }
 
 }  // namespace
