@@ -6,6 +6,7 @@ find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
+find_package(PNG REQUIRED)
 find_package(boost_stacktrace_backtrace REQUIRED CONFIG)
 
 # The JDK: javac and add_jar build the Java stand-ins; jni.h and libjvm.so come from the same JDK

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/serialization/JsonHelper.h"
+#include "platform/records/FileLogHelper.h"
+#include "platform/records/LogDesInfo.h"
+#include "tests/platform/logs/FileLogWorld.h"
+
+namespace Vyr
+{
+namespace
+{
+
+using Testing::FileLogWorld;
+
+// The base fields of a record built at the manual clock's start on the test device, without a
+// package: its facts stay null and 0.
+constexpr std::string_view TimeFields = R"("Time" : 1767225600000, "StrTime" : "2026.01.01.08:00:00", )";
+constexpr std::string_view DeviceFields =
+    R"("DeviceModel" : "Pixel 8", "DeviceName" : "test-phone", "OperatingSystem" : "Android OS 14 / API-34", )"
+    R"("ProcessorType" : "ARM64 FP ASIMD AES", "Is64BitProcess" : true)";
+
+std::string Golden(std::string_view kind, std::string_view hotCodeVer, std::string_view data,
+                   std::string_view fileName, std::string_view own = {})
+{
+    std::string json = R"({ "_t" : ")" + std::string(kind) + R"(", )" + std::string(TimeFields);
+    json +=
+        R"("Device" : null, "CodeVer" : 0, "AppVer" : 0, "HotCodeVer" : )" + std::string(hotCodeVer) + ", ";
+    json += R"("data" : ")" + std::string(data) +
+            R"(", "GamePid" : null, "Plat" : null, "channe_group_id" : null, )";
+    json += R"("file_name" : ")" + std::string(fileName) + R"(", )" + std::string(DeviceFields);
+    json += std::string(own) + " }";
+    return json;
+}
+
+TEST(LogDesInfoTest, AnErrorRecordOfTheFileLog)
+{
+    FileLogWorld world;
+    world.log->HotCodeVer(3);
+    EXPECT_EQ(world.log->GetMsgObj("boom", "ErrorCode"), Golden("NetErrorLog", "3", "boom", "ErrorCode"));
+}
+
+TEST(LogDesInfoTest, AStartMarkRecordEndsWithItsSteps)
+{
+    FileLogWorld world;
+    FileLogHelper::WritePlayerEnterGameMark(52, 1, "游戏开始", "ignored in the file");
+    const auto lines = world.WrittenLines();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0], Golden("EnterGameLog", "0", "游戏开始", "PlayerEnterGameMark",
+                               R"(, "Step" : 52, "Step2" : 1)"));
+}
+
+TEST(LogDesInfoTest, AStartCounterAndTheUnusedKind)
+{
+    FileLogWorld world;
+    AppStartLog counter;
+    counter.AppStartCount = 4;
+    EXPECT_EQ(FileLogHelper::GetMsgObj(counter, "app启动次数", "AppStartCount"),
+              Golden("AppStartLog", "0", "app启动次数", "AppStartCount", R"(, "AppStartCount" : 4)"));
+    FileLogFormat unused;
+    EXPECT_EQ(FileLogHelper::GetMsgObj(unused, "x", "y"), Golden("FileLogFormat", "0", "x", "y"));
+}
+
+TEST(LogDesInfoTest, RecordsReadBackWithTheirKind)
+{
+    FileLogWorld world;
+    EnterGameLog mark;
+    mark.Step = 70;
+    mark.Step2 = 3;
+    const auto back = JsonHelper::FromJson(TypeOf<LogDesInfo>(), FileLogHelper::GetMsgObj(mark, "t", "k"));
+    const auto* read = dynamic_cast<const EnterGameLog*>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Step, 70);
+    EXPECT_EQ(read->Step2, 3);
+    EXPECT_EQ(read->data, "t");
+}
+
+}  // namespace
+}  // namespace Vyr
