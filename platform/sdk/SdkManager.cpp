@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
@@ -18,7 +19,6 @@
 #include "platform/console/ConsoleLogger.h"
 #include "platform/sdk/SdkManagerMono.h"
 #include "runtime/threading/MainThreadSynchronizationContext.h"
-#include "runtime/threading/SynchronizationContext.h"
 
 namespace Vyr::Client
 {
@@ -75,10 +75,9 @@ SdkManager& SdkManager::Instance()
 {
     if (current == nullptr)
     {
-        // Made on the main thread only: it puts an object into the scene and keeps Java
-        // references that belong to the thread's road into Java.
-        const MainThreadSynchronizationContext* main = MainThreadSynchronizationContext::Instance();
-        if (main != nullptr && SynchronizationContext::Current() != main->Context().get())
+        // Made on the main thread only: it puts an object into the scene and binds the main
+        // thread's queue for Java's answers.
+        if (!MainThread::IsCurrent())
         {
             throw InvalidOperationException("SdkManager must be made on the main thread");
         }
