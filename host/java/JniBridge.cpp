@@ -30,6 +30,7 @@ struct JniJvmState
     jmethodID ClassGetName = nullptr;
     jclass ThrowableClass = nullptr;
     jmethodID ThrowableGetMessage = nullptr;
+    jclass ObjectArrayClass = nullptr;
 };
 
 namespace
@@ -182,6 +183,54 @@ T As(jobject object) noexcept
     return static_cast<T>(object);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
 }
 
+/// Refuses an object argument that is not of the class its parameter declares: JNI would pass it
+/// on unchecked, and the JVM would fail later in ways no exception reports.
+void RequireInstance(JNIEnv* env, const JniJvmState& jvm, jobject object, std::string_view className,
+                     std::size_t index)
+{
+    if (object == nullptr)
+    {
+        return;
+    }
+    const std::string name = className.empty() ? std::string("java/lang/Object") : Internal(className);
+    jclass declared = env->FindClass(name.c_str());
+    ThrowIfPending(env, jvm);
+    if (env->IsInstanceOf(object, declared) == JNI_FALSE)
+    {
+        throw ArgumentException("argument " + std::to_string(index) + " is not a " + std::string(className));
+    }
+}
+
+/// The reference as a class, refusing null and what is not a class.
+jclass RequireClass(JNIEnv* env, const JniJvmState& jvm, const JavaRef& reference)
+{
+    if (reference.IsNull())
+    {
+        throw JavaException("java.lang.NullPointerException", "a class was expected, null was given");
+    }
+    jobject object = Local(reference.Handle());
+    if (env->IsInstanceOf(object, jvm.ClassClass) == JNI_FALSE)
+    {
+        throw ArgumentException("a Java class was expected, another object was given");
+    }
+    return As<jclass>(object);
+}
+
+/// The reference as an array of objects, refusing null and what is not one.
+jobjectArray RequireObjectArray(JNIEnv* env, const JniJvmState& jvm, const JavaRef& reference)
+{
+    if (reference.IsNull())
+    {
+        throw JavaException("java.lang.NullPointerException", "an array was expected, null was given");
+    }
+    jobject object = Local(reference.Handle());
+    if (env->IsInstanceOf(object, jvm.ObjectArrayClass) == JNI_FALSE)
+    {
+        throw ArgumentException("a Java array of objects was expected, another object was given");
+    }
+    return As<jobjectArray>(object);
+}
+
 /// The arguments as JNI values; strings and arrays become local references of the caller's frame.
 std::vector<jvalue> ToValues(JNIEnv* env, const JniJvmState& jvm, JavaArgs args)
 {
@@ -193,7 +242,11 @@ std::vector<jvalue> ToValues(JNIEnv* env, const JniJvmState& jvm, JavaArgs args)
                       [&](std::int32_t held) { value.i = held; }, [&](std::int64_t held) { value.j = held; },
                       [&](float held) { value.f = held; },
                       [&](std::string_view held) { value.l = NewString(env, held); },
-                      [&](const JavaArg::ObjectArg& held) { value.l = Local(held.Handle); },
+                      [&](const JavaArg::ObjectArg& held)
+                      {
+                          value.l = Local(held.Handle);
+                          RequireInstance(env, jvm, value.l, held.ClassName, i);
+                      },
                       [&](std::span<const std::int32_t> held)
                       {
                           jintArray array = env->NewIntArray(static_cast<jsize>(held.size()));
@@ -356,10 +409,11 @@ std::shared_ptr<JniBridge> JniBridge::Attach(void* javaVm)
     };
     jvm->ClassClass = globalClass("java/lang/Class");
     jvm->ThrowableClass = globalClass("java/lang/Throwable");
-    if (jvm->ClassClass == nullptr || jvm->ThrowableClass == nullptr)
+    jvm->ObjectArrayClass = globalClass("[Ljava/lang/Object;");
+    if (jvm->ClassClass == nullptr || jvm->ThrowableClass == nullptr || jvm->ObjectArrayClass == nullptr)
     {
         env->ExceptionClear();
-        throw InvalidOperationException("the JVM has no java.lang.Class or java.lang.Throwable");
+        throw InvalidOperationException("the JVM has no java.lang.Class, java.lang.Throwable or Object[]");
     }
     jvm->ClassGetName = env->GetMethodID(jvm->ClassClass, "getName", "()Ljava/lang/String;");
     jvm->ThrowableGetMessage = env->GetMethodID(jvm->ThrowableClass, "getMessage", "()Ljava/lang/String;");
@@ -401,6 +455,7 @@ JniBridge::~JniBridge()
         JNIEnv* env = EnvOf(jvm->Vm);
         env->DeleteGlobalRef(jvm->ClassClass);
         env->DeleteGlobalRef(jvm->ThrowableClass);
+        env->DeleteGlobalRef(jvm->ObjectArrayClass);
     }
     catch (...)
     {
@@ -532,7 +587,7 @@ JavaRef JniBridge::NewObject(const JavaRef& javaClass, JavaArgs args)
 {
     JNIEnv* env = EnvOf(jvm->Vm);
     const LocalFrame frame(env, args.size() + 2);
-    auto* const owner = As<jclass>(Local(javaClass.Handle()));
+    jclass owner = RequireClass(env, *jvm, javaClass);
     const std::string descriptor = MethodDescriptor(args, JavaType::Of(JavaKind::Void));
     jmethodID constructor = env->GetMethodID(owner, "<init>", descriptor.c_str());
     ThrowIfPending(env, *jvm);
@@ -547,11 +602,7 @@ JavaValue JniBridge::CallStaticMethod(const JavaRef& javaClass, std::string_view
 {
     JNIEnv* env = EnvOf(jvm->Vm);
     const LocalFrame frame(env, args.size() + 4);
-    if (javaClass.IsNull())
-    {
-        throw JavaException("java.lang.NullPointerException", "a static call on a null class");
-    }
-    return CallJava(env, *this, *jvm, As<jclass>(Local(javaClass.Handle())), nullptr, method, result, args);
+    return CallJava(env, *this, *jvm, RequireClass(env, *jvm, javaClass), nullptr, method, result, args);
 }
 
 JavaValue JniBridge::CallMethod(const JavaRef& object, std::string_view method, const JavaType& result,
@@ -572,7 +623,7 @@ JavaValue JniBridge::GetStaticField(const JavaRef& javaClass, std::string_view f
 {
     JNIEnv* env = EnvOf(jvm->Vm);
     const LocalFrame frame(env, 2);
-    auto* const owner = As<jclass>(Local(javaClass.Handle()));
+    jclass owner = RequireClass(env, *jvm, javaClass);
     const std::string name(field);
     jfieldID id = env->GetStaticFieldID(owner, name.c_str(), Descriptor(type).c_str());
     ThrowIfPending(env, *jvm);
@@ -596,22 +647,14 @@ JavaValue JniBridge::GetStaticField(const JavaRef& javaClass, std::string_view f
 std::int32_t JniBridge::GetArrayLength(const JavaRef& array)
 {
     JNIEnv* env = EnvOf(jvm->Vm);
-    if (array.IsNull())
-    {
-        throw JavaException("java.lang.NullPointerException", "the length of a null array");
-    }
-    return env->GetArrayLength(As<jarray>(Local(array.Handle())));
+    return env->GetArrayLength(RequireObjectArray(env, *jvm, array));
 }
 
 JavaRef JniBridge::GetArrayElement(const JavaRef& array, std::int32_t index)
 {
     JNIEnv* env = EnvOf(jvm->Vm);
     const LocalFrame frame(env, 1);
-    if (array.IsNull())
-    {
-        throw JavaException("java.lang.NullPointerException", "an element of a null array");
-    }
-    jobject element = env->GetObjectArrayElement(As<jobjectArray>(Local(array.Handle())), index);
+    jobject element = env->GetObjectArrayElement(RequireObjectArray(env, *jvm, array), index);
     ThrowIfPending(env, *jvm);
     return Global(env, *this, element);
 }

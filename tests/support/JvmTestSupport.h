@@ -42,10 +42,16 @@ extern "C" [[gnu::used, gnu::visibility("default")]] inline const char* __tsan_d
 namespace Vyr::Testing
 {
 
-/// The process's embedded JVM with the Java stand-ins, started on first use (once per program).
+/// The process's embedded JVM with the Java stand-ins, started on first use (once per program),
+/// with the JVM's own checks of every JNI call on.
 [[nodiscard]] inline std::shared_ptr<Java::JniBridge> Jvm()
 {
-    static const std::shared_ptr<Java::JniBridge> bridge = Java::JniBridge::StartEmbedded();
+    static const std::shared_ptr<Java::JniBridge> bridge = []
+    {
+        Java::EmbeddedJvmOptions options;
+        options.Options.emplace_back("-Xcheck:jni");
+        return Java::JniBridge::StartEmbedded(options);
+    }();
     return bridge;
 }
 

@@ -139,5 +139,23 @@ TEST_F(JniBridgeTest, ObjectsFieldsArraysAndTheirReferences)
               (std::vector<std::uint8_t>{'h', 0xC3, 0xA9, 'l', 'l', 'o'}));
 }
 
+TEST_F(JniBridgeTest, MisusedReferencesAreRefusedBeforeJniSeesThem)
+{
+    const JavaRef text = java.New("java.lang.String", {"x"});
+    EXPECT_THROW(java.CallStatic(text, "valueOf", {1}), ArgumentException);
+    EXPECT_THROW((void)java.GetStatic<std::int32_t>(text, "MAX_VALUE"), ArgumentException);
+    EXPECT_THROW((void)java.NewObject(text, {}), ArgumentException);
+    EXPECT_THROW((void)java.GetArrayLength(text), ArgumentException);
+    EXPECT_THROW((void)java.GetArrayElement(text, 0), ArgumentException);
+    const JavaRef clipboard = java.New("com.androidclicp.ClipboardTools");
+    EXPECT_THROW(
+        java.Call(clipboard, "copyTextToClipboard", {JavaArg::Object(text, "android.app.Activity"), "t"}),
+        ArgumentException);
+    const JavaRef nothing;
+    EXPECT_THROW(java.CallStatic(nothing, "valueOf"), JavaException);
+    EXPECT_THROW(java.Call(nothing, "length"), JavaException);
+    EXPECT_EQ(java.GetStatic<std::int32_t>(java.FindClass("java.lang.Integer"), "MAX_VALUE"), 2147483647);
+}
+
 }  // namespace
 }  // namespace Vyr::Java

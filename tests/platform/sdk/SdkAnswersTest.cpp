@@ -103,14 +103,14 @@ TEST_F(SdkAnswersTest, MenuButtonSizesAreStoredInTheirOrder)
 
 TEST_F(SdkAnswersTest, TheChannelCodeAnswerSetsThePackagesCode)
 {
-    Package& package = Game::AddSingleton<Package>();
+    auto& package = Game::AddSingleton<Package>();
     Answer(R"({"requestId":"SetPlatChannelCode","msg":"{\"PlatChannelCode\":7}"})");
     EXPECT_EQ(package.PlatChannelCode, 7);
 }
 
 TEST_F(SdkAnswersTest, ThePackageAnswerOverwritesOnlyTheFactsItGives)
 {
-    Package& package = Game::AddSingleton<Package>();
+    auto& package = Game::AddSingleton<Package>();
     package.Info = std::make_shared<PackageInfo>();
     package.Info->GamePid = "pid-file";
     package.Info->AssetBundleUrl = "https://versions/";
@@ -128,7 +128,7 @@ TEST_F(SdkAnswersTest, ThePackageAnswerOverwritesOnlyTheFactsItGives)
 TEST_F(SdkAnswersTest, PackageAnswersBeforeThePackageIsReadyAreDropped)
 {
     Answer(R"({"requestId":"SetPlatChannelCode","msg":"{\"PlatChannelCode\":7}"})");
-    Package& package = Game::AddSingleton<Package>();
+    auto& package = Game::AddSingleton<Package>();
     Answer(R"({"requestId":"ReceivePackageInfo","msg":"{\"gamePid2\":\"pid-sdk\"}"})");
     EXPECT_EQ(package.PlatChannelCode, 0);
     EXPECT_EQ(world.Lines("Warning").size(), 2U);

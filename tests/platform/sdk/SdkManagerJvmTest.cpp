@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "host/java/DesktopStandIns.h"
 #include "loader/config/PackageInfo.h"
 #include "platform/sdk/SdkManager.h"
 #include "tests/platform/sdk/SdkJvmWorld.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 
 namespace Vyr::Client
 {
@@ -175,10 +177,11 @@ TEST_F(SdkManagerJvmTest, TheInstallerIsSetUpOnceOnTheCurrentActivity)
 
 TEST_F(SdkManagerJvmTest, TheActivityReadsPackagedFilesOnlyInsideItsFolder)
 {
-    const Testing::TempFolder folder;
-    Testing::WriteTextFile(folder.Path() / "assets" / "PackageInfo.txt", R"({"AppVer":3})");
-    Testing::WriteTextFile(folder.Path() / "secret.txt", "outside");
-    world.Set("assetsRoot", (folder.Path() / "assets").string());
+    Testing::TestApplication application;
+    Testing::WriteTextFile(application.Settings().StreamingAssetsPath + "/PackageInfo.txt",
+                           R"({"AppVer":3})");
+    Testing::WriteTextFile(application / "secret.txt", "outside");
+    Java::DesktopStandIns::UseApplicationFolders(java, application.Settings());
     SdkManager& sdk = SdkManager::Instance();
     EXPECT_TRUE(sdk.SendMessageToAndroid<bool>("CheckAssetExist", false, {"PackageInfo.txt"}));
     EXPECT_FALSE(sdk.SendMessageToAndroid<bool>("CheckAssetExist", false, {"Missing.txt"}));
