@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/compression/ZipHelper.h"
 #include "core/logging/Logger.h"
 #include "host/engine/Console.h"
 #include "host/engine/SystemInfo.h"
@@ -98,6 +99,15 @@ public:
             }
         }
         return lines;
+    }
+
+    /// The text of a compressed file of the upload folder.
+    [[nodiscard]] static std::string Inflated(const std::filesystem::path& file)
+    {
+        const std::string packed = ReadTextFile(file);
+        const auto bytes = ZipHelper::Decompress(
+            std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+        return {bytes.begin(), bytes.end()};
     }
 
     ManualClock clock;
