@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/errors/Exception.h"
+#include "host/engine/Application.h"
 #include "host/engine/Console.h"
 #include "runtime/threading/ThreadPool.h"
 
@@ -290,6 +291,18 @@ void HeadlessEngine::RunQuit()
     }
     anyDestroyed = !objects.empty();
     FreeDestroyed();
+    // Last, so that what the quit callbacks and OnDestroy stored is saved too.
+    if (Application* application = Application::TryCurrent())
+    {
+        try
+        {
+            application->Preferences().Save();
+        }
+        catch (...)
+        {
+            Report(std::current_exception());
+        }
+    }
     hasQuit = true;
 }
 

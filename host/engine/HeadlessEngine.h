@@ -24,7 +24,8 @@ namespace Vyr::Engine
 ///   4. every component's `Update`, then every component's `LateUpdate`;
 ///   5. objects destroyed during the frame get `OnDestroy` and are freed;
 ///   6. when quit was asked for: every component's `OnApplicationQuit`, the `Quitting` event, then
-///      every object is destroyed; later frames do nothing.
+///      every object is destroyed and the running application's preferences are saved; later
+///      frames do nothing.
 /// While the engine lives its clock is the process clock (the frame loop's time reads it too),
 /// and it is where unhandled exceptions of the thread pool, its own threads and
 /// `std::terminate` are raised. One engine at a time; frames run on the thread that made it.

@@ -1,0 +1,72 @@
+#include "host/engine/Application.h"
+
+#include <atomic>
+#include <utility>
+
+#include "core/errors/Exception.h"
+
+namespace Vyr::Engine
+{
+
+namespace
+{
+
+std::atomic<Application*> running{nullptr};
+
+// Claimed before the preferences are read, so that a refused second application changes nothing.
+ApplicationSettings Claim(Application& application, ApplicationSettings settings)
+{
+    Application* expected = nullptr;
+    if (!running.compare_exchange_strong(expected, &application, std::memory_order_acq_rel))
+    {
+        throw InvalidOperationException("an application is already running");
+    }
+    return settings;
+}
+
+}  // namespace
+
+ApplicationSettings ApplicationSettings::UnderRoot(const std::string& root)
+{
+    ApplicationSettings settings;
+    settings.StreamingAssetsPath = root + "/StreamingAssets";
+    settings.PersistentDataPath = root + "/PersistentData";
+    settings.DataPath = root + "/Data";
+    settings.TemporaryCachePath = root + "/TemporaryCache";
+    settings.ResourcesPath = root + "/Resources";
+    settings.PreferencesFile = root + "/Preferences/PlayerPrefs.bin";
+    return settings;
+}
+
+Application::Application(ApplicationSettings settings)
+try : settings_(Claim(*this, std::move(settings))), preferences_(settings_.PreferencesFile)
+{
+}
+catch (...)
+{
+    Application* self = this;
+    running.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    throw;
+}
+
+Application::~Application()
+{
+    running.store(nullptr, std::memory_order_release);
+}
+
+Application& Application::Current()
+{
+    Application* application = TryCurrent();
+    if (application == nullptr)
+    {
+        throw InvalidOperationException("no application is running");
+    }
+    return *application;
+}
+
+Application* Application::TryCurrent() noexcept
+{
+    return running.load(std::memory_order_acquire);
+}
+
+}  // namespace Vyr::Engine
