@@ -73,6 +73,9 @@ public:
     [[nodiscard]] const IClock& Clock() const noexcept { return clock; }
     [[nodiscard]] DateTime FrameTime() const noexcept { return frameTime; }
     [[nodiscard]] TimeSpan TimeSinceStart() const noexcept { return frameTime - startTime; }
+    /// Real time since the engine started, read from the clock now: unlike the frame time it moves
+    /// within a frame.
+    [[nodiscard]] TimeSpan RealtimeSinceStartup() const noexcept { return clock.UtcNow() - startTime; }
     [[nodiscard]] TimeSpan DeltaTime() const noexcept { return deltaTime; }
     /// Frames begun so far; 0 before the first.
     [[nodiscard]] std::int64_t FrameCount() const noexcept { return frameCount; }

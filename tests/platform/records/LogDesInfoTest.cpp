@@ -62,6 +62,28 @@ TEST(LogDesInfoTest, AStartCounterAndTheUnusedKind)
     EXPECT_EQ(FileLogHelper::GetMsgObj(unused, "x", "y"), Golden("FileLogFormat", "0", "x", "y"));
 }
 
+TEST(LogDesInfoTest, AStepReportWithoutAPackage)
+{
+    FileLogWorld world;
+    FileLogHelper::FirstTime = 1'767'000'000'000;
+    EXPECT_EQ(FileLogHelper::GetGMMsgObj(58, "minCode=1", "游戏版本检查", 1500),
+              R"({ "_t" : "GMLogDesInfo", "channeGroupId" : null, "tenantId" : null, "identifier" : null, )"
+              R"("stepId" : 58, "stepParams" : "minCode=1", "stepDescription" : "游戏版本检查", )"
+              R"("stepDuration" : 1500, "operTime" : 1767225600000, "serverId" : null, "playerId" : null, )"
+              R"("firstReportTime" : 1767000000000, "oaid" : null })");
+    FileLogHelper::FirstTime = 0;
+}
+
+TEST(LogDesInfoTest, AStepReportThatCannotBeBuiltIsEmptyAndAWarning)
+{
+    FileLogWorld world;
+    world.time.Destroy();
+    EXPECT_EQ(FileLogHelper::GetGMMsgObj(58, "", "x", 0), "");
+    const auto entries = world.console.Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].Kind, Engine::ConsoleEntryKind::Warning);
+}
+
 TEST(LogDesInfoTest, RecordsReadBackWithTheirKind)
 {
     FileLogWorld world;
