@@ -6,6 +6,7 @@ find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
+find_package(PNG REQUIRED)
 find_package(boost_stacktrace_backtrace REQUIRED CONFIG)
 
 pkg_check_modules(VYR_BSON REQUIRED IMPORTED_TARGET libbson-1.0)

@@ -41,6 +41,7 @@ std::unique_ptr<Object> ObjectPool::TakeIdle(Queue* queue)
 
 std::unique_ptr<Object> ObjectPool::Fetch(std::type_index type)
 {
+    MainThread::Check("ObjectPool");
     const auto found = pool.find(type);
     if (std::unique_ptr<Object> idle = TakeIdle(found == pool.end() ? nullptr : &found->second))
     {
@@ -57,6 +58,7 @@ std::unique_ptr<Object> ObjectPool::Fetch(std::type_index type)
 
 void ObjectPool::Recycle(std::unique_ptr<Object> obj)
 {
+    MainThread::Check("ObjectPool");
     if (obj == nullptr)
     {
         throw ArgumentNullException("Value cannot be null. (Parameter 'obj')");
@@ -75,8 +77,9 @@ void ObjectPool::Recycle(std::unique_ptr<Object> obj)
     queue->push_back(std::move(obj));
 }
 
-std::size_t ObjectPool::Count(std::type_index type) const noexcept
+std::size_t ObjectPool::Count(std::type_index type) const
 {
+    MainThread::Check("ObjectPool");
     const auto found = pool.find(type);
     return found == pool.end() ? 0 : found->second.size();
 }

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "core/MainThread.h"
 #include "core/Object.h"
 #include "core/Singleton.h"
 
@@ -17,7 +18,7 @@ namespace Vyr
 
 /// Idle objects kept by exact type for reuse, oldest first, so that objects made every frame
 /// (pooled lists and sets, timer actions, locks) are allocated once. An object comes back as it
-/// was recycled: the pool resets nothing. Main thread only.
+/// was recycled: the pool resets nothing. Main thread only (checked in debug builds).
 class ObjectPool final : public Singleton<ObjectPool>
 {
 public:
@@ -33,6 +34,7 @@ public:
     template <std::derived_from<Object> T>
     [[nodiscard]] std::unique_ptr<T> Fetch()
     {
+        MainThread::Check("ObjectPool");
         if (std::unique_ptr<Object> idle = TakeIdle(RecentQueue(typeid(T))))
         {
             return std::unique_ptr<T>(static_cast<T*>(idle.release()));
@@ -45,7 +47,7 @@ public:
     void Recycle(std::unique_ptr<Object> obj);
 
     /// How many idle objects of exactly `type` are kept.
-    [[nodiscard]] std::size_t Count(std::type_index type) const noexcept;
+    [[nodiscard]] std::size_t Count(std::type_index type) const;
 
 private:
     using Queue = std::deque<std::unique_ptr<Object>>;

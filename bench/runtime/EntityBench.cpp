@@ -20,21 +20,21 @@
 #include <utility>
 #include <vector>
 
-#include "core/reflection/AssemblyHelper.h"
 #include "core/ObjectPool.h"
 #include "core/Options.h"
+#include "core/reflection/AssemblyHelper.h"
 #include "core/reflection/TypeRegistration.h"
-#include "runtime/events/AEvent.h"
-#include "runtime/events/AInvokeHandler.h"
 #include "runtime/entities/Entity.h"
-#include "runtime/events/EventAttribute.h"
-#include "runtime/events/EventSystem.h"
-#include "runtime/frame/Game.h"
-#include "runtime/ids/IdGenerater.h"
-#include "runtime/events/InvokeAttribute.h"
-#include "runtime/events/ObjectSystemAttribute.h"
 #include "runtime/entities/Root.h"
 #include "runtime/entities/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/events/AInvokeHandler.h"
+#include "runtime/events/EventAttribute.h"
+#include "runtime/events/EventSystem.h"
+#include "runtime/events/InvokeAttribute.h"
+#include "runtime/events/ObjectSystemAttribute.h"
+#include "runtime/frame/Game.h"
+#include "runtime/ids/IdGenerater.h"
 #include "runtime/time/TimeInfo.h"
 
 namespace Vyr::EntityBench
@@ -166,7 +166,8 @@ void CreateAndDispose(benchmark::State& state, bool isFromPool)
         benchmark::DoNotOptimize(unit->AddComponent<Health>(isFromPool));
         benchmark::DoNotOptimize(unit->AddComponent<Position>(isFromPool));
         unit->Dispose();
-        // What the next frame does: unpooled memory is freed, pooled memory stays in the pool.
+        // What the next frame does: the entities disposed a frame earlier are freed, or go back to
+        // the pool.
         Entity::ReleaseDisposed();
     }
 }

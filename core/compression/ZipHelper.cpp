@@ -8,16 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 
-#include "core/text/ByteHelper.h"
 #include "core/errors/Exception.h"
 #include "core/io/FileStream.h"
-#include "core/logging/Log.h"
 #include "core/io/MemoryStream.h"
 #include "core/io/ReplacingFile.h"
+#include "core/logging/Log.h"
+#include "core/text/ByteHelper.h"
 
 namespace fs = std::filesystem;
 
@@ -71,22 +72,60 @@ struct DecompressorDeleter
     throw IOException(message);
 }
 
-// libzip reads archives through this callback, so any Stream (a file, memory, a network
-// buffer) can be extracted without first copying it somewhere libzip understands.
-zip_int64_t StreamSourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+// What libzip's callback for a Stream works on. libzip asks the callback for the error of any
+// step that failed, so every failing step records its error here first.
+class StreamSourceState
 {
-    auto& stream = *static_cast<Stream*>(state);
-    try
+public:
+    explicit StreamSourceState(Stream& stream) : stream_(stream) { zip_error_init(&error_); }
+    StreamSourceState(const StreamSourceState&) = delete;
+    StreamSourceState& operator=(const StreamSourceState&) = delete;
+    StreamSourceState(StreamSourceState&&) = delete;
+    StreamSourceState& operator=(StreamSourceState&&) = delete;
+    ~StreamSourceState() { zip_error_fini(&error_); }
+
+    // libzip reads archives through this callback, so any Stream (a file, memory, a network
+    // buffer) can be extracted without first copying it somewhere libzip understands.
+    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<StreamSourceState*>(state)->Answer(data, length, command);
+    }
+
+private:
+    zip_int64_t Fail(int zipError, int systemError)
+    {
+        zip_error_set(&error_, zipError, systemError);
+        return -1;
+    }
+
+    zip_int64_t Answer(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        try
+        {
+            return Run(data, length, command);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return Fail(ZIP_ER_MEMORY, 0);
+        }
+        catch (...)
+        {
+            // A stream that throws is a stream that cannot be read any further.
+            return Fail(command == ZIP_SOURCE_SEEK ? ZIP_ER_SEEK : ZIP_ER_READ, EIO);
+        }
+    }
+
+    zip_int64_t Run(void* data, zip_uint64_t length, zip_source_cmd_t command)
     {
         switch (command)
         {
             case ZIP_SOURCE_OPEN:
-                stream.SetPosition(0);
+                stream_.SetPosition(0);
                 return 0;
             case ZIP_SOURCE_READ:
             {
                 const auto count = static_cast<int>(std::min<zip_uint64_t>(length, std::size_t{1} << 30U));
-                return stream.Read(
+                return stream_.Read(
                     std::span(static_cast<std::uint8_t*>(data), static_cast<std::size_t>(count)), 0, count);
             }
             case ZIP_SOURCE_CLOSE:
@@ -95,41 +134,43 @@ zip_int64_t StreamSourceCallback(void* state, void* data, zip_uint64_t length, z
             {
                 auto* stat = static_cast<zip_stat_t*>(data);
                 zip_stat_init(stat);
-                stat->size = static_cast<zip_uint64_t>(stream.Length());
+                stat->size = static_cast<zip_uint64_t>(stream_.Length());
                 stat->valid |= ZIP_STAT_SIZE;
                 return sizeof(zip_stat_t);
             }
             case ZIP_SOURCE_SEEK:
             {
                 const zip_int64_t target = zip_source_seek_compute_offset(
-                    static_cast<zip_uint64_t>(stream.Position()), static_cast<zip_uint64_t>(stream.Length()),
-                    data, length, nullptr);
+                    static_cast<zip_uint64_t>(stream_.Position()),
+                    static_cast<zip_uint64_t>(stream_.Length()), data, length, &error_);
                 if (target < 0)
                 {
                     return -1;
                 }
-                stream.SetPosition(target);
+                stream_.SetPosition(target);
                 return 0;
             }
             case ZIP_SOURCE_TELL:
-                return stream.Position();
+                return stream_.Position();
             case ZIP_SOURCE_ERROR:
-                return zip_error_to_data(nullptr, data, length);
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_ACCEPT_EMPTY:
+                return 0;  // no bytes are no archive, as for files
             case ZIP_SOURCE_SUPPORTS:
-                return zip_source_make_command_bitmap(
-                    ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
-                    ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                      ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS,
+                                                      ZIP_SOURCE_ACCEPT_EMPTY, -1);
             case ZIP_SOURCE_FREE:
                 return 0;
             default:
-                return -1;
+                return Fail(ZIP_ER_OPNOTSUPP, 0);
         }
     }
-    catch (...)
-    {
-        return -1;
-    }
-}
+
+    Stream& stream_;
+    zip_error_t error_{};
+};
 
 [[nodiscard]] ZipArchive OpenForReading(ZipSource source, std::string_view password)
 {
@@ -138,9 +179,14 @@ zip_int64_t StreamSourceCallback(void* state, void* data, zip_uint64_t length, z
     zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY, &error);
     if (archive == nullptr)
     {
-        const std::string message = std::string("Cannot read the zip archive: ") + zip_error_strerror(&error);
+        // Reading a directory entry, libzip reports a size or offset of 0xFFFFFFFF (the mark that
+        // the real value stands in a Zip64 record) that has no such record as a missing file.
+        const std::string reason = zip_error_code_zip(&error) == ZIP_ER_NOENT
+                                       ? "an entry declares 0xFFFFFFFF bytes (the Zip64 mark) but has no "
+                                         "Zip64 record with its real size"
+                                       : zip_error_strerror(&error);
         zip_error_fini(&error);
-        throw IOException(message);
+        throw IOException("Cannot read the zip archive: " + reason);
     }
     zip_error_fini(&error);
     (void)source.release();  // the archive owns it now
@@ -373,6 +419,11 @@ template <typename Create>
 bool ExtractBytes(std::span<const std::uint8_t> bytes, const std::string& zipedFolder, bool isCover,
                   std::string_view password, const ZipProgress& progress)
 {
+    if (bytes.empty())
+    {
+        // libzip takes an empty buffer for an empty archive; an empty file it refuses.
+        ThrowZipError("Cannot read the zip archive", ZIP_ER_NOZIP);
+    }
     ZipSource source = NewSource([&](zip_error_t* error)
                                  { return zip_source_buffer_create(bytes.data(), bytes.size(), 0, error); });
     return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
@@ -568,9 +619,12 @@ bool ZipHelper::UnZip(Stream& mStream, const std::string& zipedFolder, bool isCo
     return LoggingFailures(
         [&]
         {
-            ZipSource source =
-                NewSource([&](zip_error_t* error)
-                          { return zip_source_function_create(StreamSourceCallback, &mStream, error); });
+            // The state outlives the source: the archive that owns the source is gone when
+            // ExtractFrom returns.
+            StreamSourceState state(mStream);
+            ZipSource source = NewSource(
+                [&](zip_error_t* error)
+                { return zip_source_function_create(&StreamSourceState::Callback, &state, error); });
             return ExtractFrom(std::move(source), zipedFolder, isCover, password, progress);
         });
 }

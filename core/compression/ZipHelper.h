@@ -41,7 +41,9 @@ public:
     /// Extracts every file entry, in archive order, under `zipedFolder` (created when missing).
     /// With `isCover` false an existing file is kept and its entry not counted. Each file is
     /// written under a temporary name and renamed into place, so a failure leaves no torn file;
-    /// files finished before it stay. Failures are logged and thrown again.
+    /// files finished before it stay. Empty input is no archive, through every overload alike.
+    /// Failures (a damaged archive, a stream whose reads throw) are logged and thrown again as
+    /// IOException.
     static bool UnZip(Stream& mStream, const std::string& zipedFolder, bool isCover,
                       std::string_view password = {}, const ZipProgress& progress = {});
 

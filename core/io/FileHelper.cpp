@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "core/errors/Exception.h"
+#include "core/io/FileStream.h"
+#include "core/io/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 
@@ -75,13 +77,26 @@ struct Listing
     return fs::weakly_canonical(fs::absolute(path));
 }
 
+// Writes the copy under a temporary name and renames it over the target once it is on disk, so
+// a copy that fails part way (a full disk) leaves the old target whole.
+void CopyFile(const fs::path& source, const fs::path& target)
+{
+    ReplacingFile copy(target.string());
+    {
+        FileStream input(source.string(), FileMode::Open, FileAccess::Read);
+        input.CopyTo(copy.Stream());
+    }
+    fs::permissions(copy.TemporaryPath(), fs::status(source).permissions());
+    copy.Commit(ReplacingFile::Durability::Synced);
+}
+
 void CopyTree(const fs::path& source, const fs::path& target)
 {
     fs::create_directories(target);
     const Listing listing = List(source);
     for (const fs::path& file : listing.Files)
     {
-        fs::copy_file(file, target / file.filename(), fs::copy_options::overwrite_existing);
+        CopyFile(file, target / file.filename());
     }
     for (const fs::path& folder : listing.Folders)
     {

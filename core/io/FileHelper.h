@@ -23,8 +23,10 @@ public:
     /// Empties the folder (sub-folders first, then files) and keeps it; a missing folder is fine.
     static void CleanDirectory(const std::string& dir);
 
-    /// Copies the tree of `srcDir` into `tgtDir`, overwriting files. A target inside the source
-    /// (whole path components, ignoring case) throws before anything is copied.
+    /// Copies the tree of `srcDir` into `tgtDir`, overwriting files. Each file is written under a
+    /// temporary name and renamed over the old one once on disk, so a failed copy leaves the old
+    /// file whole. A target inside the source (whole path components, ignoring case) throws
+    /// before anything is copied.
     static void CopyDirectory(const std::string& srcDir, const std::string& tgtDir);
 
     /// Renames every file of the tree whose name ends with `extensionName` so that it ends with

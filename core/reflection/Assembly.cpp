@@ -4,16 +4,27 @@
 
 #include "core/errors/Exception.h"
 #include "core/reflection/TypeInfo.h"
+#include "core/reflection/TypeRegistry.h"
 
 namespace Vyr
 {
 
-const TypeInfo* Assembly::GetType(std::string_view fullName) const noexcept
+std::span<const TypeInfo* const> Assembly::GetTypes() const
 {
+    if (loading_ == Loading::Linked)
+    {
+        TypeRegistry::Instance().ApplyLinked();
+    }
+    return types_;
+}
+
+const TypeInfo* Assembly::GetType(std::string_view fullName) const
+{
+    const auto types = GetTypes();
     const auto found =
-        std::find_if(types_.rbegin(), types_.rend(),
+        std::find_if(types.rbegin(), types.rend(),
                      [fullName](const TypeInfo* type) { return type->FullName() == fullName; });
-    return found == types_.rend() ? nullptr : *found;
+    return found == types.rend() ? nullptr : *found;
 }
 
 const Assembly& OpenAssembly(AssemblyEntryPoint entryPoint, std::string_view moduleName)
@@ -32,6 +43,14 @@ const Assembly& OpenAssembly(AssemblyEntryPoint entryPoint, std::string_view mod
     if (exported.assembly == nullptr)
     {
         throw InvalidOperationException(std::string(moduleName) + " returned no assembly");
+    }
+    try
+    {
+        TypeRegistry::Instance().Apply(*exported.assembly);
+    }
+    catch (const Exception& e)
+    {
+        throw InvalidOperationException(std::string(moduleName) + ": " + e.Message());
     }
     return *exported.assembly;
 }

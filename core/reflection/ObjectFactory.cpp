@@ -4,6 +4,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "core/reflection/TypeRegistry.h"
+
 namespace Vyr
 {
 namespace
@@ -17,8 +19,8 @@ struct FactoryTable
 
 FactoryTable& Table()
 {
-    // Registrations run from static initialisers of several modules; a function-local static
-    // is constructed before the first of them uses it.
+    // Registrations are applied from the registry, which may happen during static
+    // initialisation; a function-local static is constructed before the first of them uses it.
     static FactoryTable table;
     return table;
 }
@@ -32,8 +34,9 @@ void RegisterObjectFactory(std::type_index type, ObjectFactory factory)
     table.factories.insert_or_assign(type, factory);
 }
 
-ObjectFactory FindObjectFactory(std::type_index type) noexcept
+ObjectFactory FindObjectFactory(std::type_index type)
 {
+    TypeRegistry::Instance().ApplyLinked();
     auto& table = Table();
     const std::shared_lock lock(table.mutex);
     const auto found = table.factories.find(type);

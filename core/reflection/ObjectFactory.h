@@ -15,8 +15,9 @@ using ObjectFactory = std::unique_ptr<Object> (*)();
 /// registers; the object pool reads it to create a type it has no idle object of.
 void RegisterObjectFactory(std::type_index type, ObjectFactory factory);
 
-/// The factory of `type`, or null when no factory was registered for it.
-[[nodiscard]] ObjectFactory FindObjectFactory(std::type_index type) noexcept;
+/// The factory of `type`, or null when no factory was registered for it (the program's own
+/// modules' collected registrations are applied first, as for any registry lookup).
+[[nodiscard]] ObjectFactory FindObjectFactory(std::type_index type);
 
 /// The factory every default-constructible Object type gets.
 template <typename T>

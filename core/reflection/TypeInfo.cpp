@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/errors/Exception.h"
 #include "core/Object.h"
+#include "core/errors/Exception.h"
 #include "core/reflection/TypeRegistry.h"
 
 namespace Vyr
@@ -44,17 +44,11 @@ const TypeInfo* TypeInfo::Base() const
     {
         return nullptr;
     }
-    const auto* base = base_.load(std::memory_order_acquire);
-    if (base == nullptr)
+    if (const auto* base = base_.load(std::memory_order_acquire))
     {
-        base = TypeRegistry::Instance().Find(*baseType_);
-        if (base == nullptr)
-        {
-            throw InvalidOperationException("the base of " + fullName_ + " is not registered");
-        }
-        base_.store(base, std::memory_order_release);
+        return base;
     }
-    return base;
+    return &TypeRegistry::Instance().ResolveBase(*this);
 }
 
 bool TypeInfo::IsSubclassOf(const TypeInfo& other) const
@@ -114,54 +108,71 @@ const FieldInfo* TypeInfo::FindDeclaredField(std::string_view name) const noexce
 
 const TypeInfo::FieldLayout& TypeInfo::Layout() const
 {
-    std::call_once(
-        layoutOnce_,
-        [this]
+    const std::uint64_t generation = TypeRegistry::Instance().ReplacementGeneration();
+    const auto current = [this, generation]
+    {
+        const auto* layout = layout_.load(std::memory_order_acquire);
+        return layout != nullptr && layout->generation == generation ? layout : nullptr;
+    };
+    if (const auto* layout = current())
+    {
+        return *layout;
+    }
+    const std::lock_guard lock(layoutMutex_);
+    if (const auto* layout = current())
+    {
+        return *layout;
+    }
+    std::unique_ptr<FieldLayout> built = BuildLayout();
+    built->generation = generation;
+    const FieldLayout* kept = layouts_.emplace_back(std::move(built)).get();
+    layout_.store(kept, std::memory_order_release);
+    return *kept;
+}
+
+std::unique_ptr<TypeInfo::FieldLayout> TypeInfo::BuildLayout() const
+{
+    std::vector<const TypeInfo*> chain;
+    for (const auto* type = this; type != nullptr; type = type->Base())
+    {
+        chain.push_back(type);
+    }
+    auto layout = std::make_unique<FieldLayout>();
+    for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+    {
+        const int depth = static_cast<int>(std::distance(level, chain.rend())) - 1;
+        for (const auto& field : (*level)->fields_)
         {
-            std::vector<const TypeInfo*> chain;
-            for (const auto* type = this; type != nullptr; type = type->Base())
+            const auto index = layout->entries.size();
+            if (!layout->byName.emplace(field.Name(), index).second)
             {
-                chain.push_back(type);
+                throw InvalidOperationException("The class " + fullName_ + " has more than one field named " +
+                                                std::string(field.Name()));
             }
-            auto layout = std::make_unique<FieldLayout>();
-            for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+            if (field.Number() > 0 && !layout->byNumber.emplace(field.Number(), index).second)
             {
-                const int depth = static_cast<int>(std::distance(level, chain.rend())) - 1;
-                for (const auto& field : (*level)->fields_)
-                {
-                    const auto index = layout->entries.size();
-                    if (!layout->byName.emplace(field.Name(), index).second)
-                    {
-                        throw InvalidOperationException("The class " + fullName_ +
-                                                        " has more than one field named " +
-                                                        std::string(field.Name()));
-                    }
-                    if (field.Number() > 0 && !layout->byNumber.emplace(field.Number(), index).second)
-                    {
-                        throw InvalidOperationException("The class " + fullName_ +
-                                                        " has more than one field numbered " +
-                                                        std::to_string(field.Number()));
-                    }
-                    layout->entries.push_back({&field, depth});
-                }
+                throw InvalidOperationException("The class " + fullName_ +
+                                                " has more than one field numbered " +
+                                                std::to_string(field.Number()));
             }
-            constexpr int DenseLimit = 1024;
-            int largest = 0;
-            for (const auto& [number, index] : layout->byNumber)
-            {
-                largest = std::max(largest, number);
-            }
-            if (largest < DenseLimit)
-            {
-                layout->byNumberDense.assign(static_cast<std::size_t>(largest) + 1, -1);
-                for (const auto& [number, index] : layout->byNumber)
-                {
-                    layout->byNumberDense[static_cast<std::size_t>(number)] = static_cast<int>(index);
-                }
-            }
-            layout_ = std::move(layout);
-        });
-    return *layout_;
+            layout->entries.push_back({&field, depth});
+        }
+    }
+    constexpr int DenseLimit = 1024;
+    int largest = 0;
+    for (const auto& [number, index] : layout->byNumber)
+    {
+        largest = std::max(largest, number);
+    }
+    if (largest < DenseLimit)
+    {
+        layout->byNumberDense.assign(static_cast<std::size_t>(largest) + 1, -1);
+        for (const auto& [number, index] : layout->byNumber)
+        {
+            layout->byNumberDense[static_cast<std::size_t>(number)] = static_cast<int>(index);
+        }
+    }
+    return layout;
 }
 
 std::span<const TypeInfo::FieldEntry> TypeInfo::Fields() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,10 @@ class Object;
 
 /// What the runtime knows about one registered type: the stand-in for reflection. There is one
 /// TypeInfo per full name in the process, and its address is the type's identity across modules.
-/// A TypeInfo never changes once registered (its base is looked up on first use, because a base
-/// may register after the types derived from it).
+/// A TypeInfo never changes once registered, but for what it finds through the registry: its base
+/// is looked up on first use (a base may register after the types derived from it) and follows a
+/// later registration of that base (a reloaded module), and so does the field layout built from
+/// the chain of bases.
 class TypeInfo
 {
 public:
@@ -172,6 +175,16 @@ public:
     [[nodiscard]] std::vector<const StaticMethodInfo*> FindStaticMethods(std::string_view name) const;
 
 private:
+    friend class TypeRegistry;
+
+    /// Points a base found as `from` at `to` instead; the registry calls it when `to` replaces
+    /// `from`.
+    void RetargetBase(const TypeInfo& from, const TypeInfo& to) const noexcept
+    {
+        const TypeInfo* expected = &from;
+        base_.compare_exchange_strong(expected, &to, std::memory_order_acq_rel);
+    }
+
     std::string fullName_;
     std::string_view name_;
     std::type_index type_;
@@ -191,6 +204,8 @@ private:
 
     struct FieldLayout
     {
+        /// The registry's replacement generation the layout was built in.
+        std::uint64_t generation = 0;
         std::vector<FieldEntry> entries;
         std::unordered_map<std::string_view, std::size_t> byName;
         std::unordered_map<int, std::size_t> byNumber;
@@ -198,9 +213,13 @@ private:
         std::vector<int> byNumberDense;
     };
     [[nodiscard]] const FieldLayout& Layout() const;
+    [[nodiscard]] std::unique_ptr<FieldLayout> BuildLayout() const;
     [[nodiscard]] void* InheritedFieldAddress(void* self, const FieldEntry& entry) const noexcept;
-    mutable std::once_flag layoutOnce_;
-    mutable std::unique_ptr<const FieldLayout> layout_;
+    mutable std::atomic<const FieldLayout*> layout_{nullptr};
+    mutable std::mutex layoutMutex_;
+    // Every layout built, kept while the type lives: one handed out before a base was replaced
+    // stays valid for whoever still walks it.
+    mutable std::vector<std::unique_ptr<const FieldLayout>> layouts_;
 };
 
 }  // namespace Vyr

@@ -7,8 +7,8 @@
 #include <typeindex>
 #include <utility>
 
-#include "core/reflection/Assembly.h"
 #include "core/Object.h"
+#include "core/reflection/Assembly.h"
 #include "core/reflection/ObjectFactory.h"
 #include "core/reflection/StaticMethodInfo.h"
 #include "core/reflection/TypeInfo.h"
@@ -135,25 +135,29 @@ private:
     TypeInfo::Description description_;
 };
 
-/// The static object a VYR_REGISTER_TYPE leaves behind: registering happens in its constructor,
-/// while the module loads.
+/// The static object a VYR_REGISTER_TYPE leaves behind. Its constructor runs while the module
+/// loads and only collects the description into the module's pending registrations: nothing it
+/// does can throw out of a static initialiser (a description that fails is collected as a fault).
+/// The registrations come into force when the module's assembly is applied.
 template <typename T>
 class TypeRegistrar
 {
 public:
     using Describe = void (*)(TypeBuilder<T>& type);
 
-    TypeRegistrar(Assembly& assembly, std::string fullName, Describe describe)
+    TypeRegistrar(Assembly& assembly, std::string_view fullName, Describe describe) noexcept
     {
-        TypeBuilder<T> builder(std::move(fullName));
-        describe(builder);
-        type_ = &TypeRegistry::Instance().Register(std::move(builder).Finish(), assembly);
+        try
+        {
+            TypeBuilder<T> builder{std::string(fullName)};
+            describe(builder);
+            TypeRegistry::Instance().Collect(assembly, std::move(builder).Finish());
+        }
+        catch (...)
+        {
+            TypeRegistry::Instance().CollectFault(assembly, fullName, std::current_exception());
+        }
     }
-
-    [[nodiscard]] const TypeInfo& Type() const noexcept { return *type_; }
-
-private:
-    const TypeInfo* type_ = nullptr;
 };
 
 }  // namespace Vyr

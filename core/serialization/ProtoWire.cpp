@@ -1,6 +1,7 @@
 #include "core/serialization/ProtoWire.h"
 
 #include "core/errors/Exception.h"
+#include "core/text/Utf16.h"
 
 namespace Vyr::ProtoWire
 {
@@ -56,6 +57,15 @@ void ReadBytes(ProtoReader& reader, std::string& bytes)
     if (!reader.ReadVarint32(&length) || !reader.ReadString(&bytes, static_cast<int>(length)))
     {
         ThrowMalformed("truncated length-delimited field");
+    }
+}
+
+void ReadText(ProtoReader& reader, std::string& text)
+{
+    ReadBytes(reader, text);
+    if (!IsValidUtf8(text))
+    {
+        throw FormatException("Invalid Protocol Buffers data: a string field is not valid UTF-8");
     }
 }
 

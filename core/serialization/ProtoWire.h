@@ -29,6 +29,8 @@ void ExpectWireType(WireType actual, WireType expected, int number);
 [[nodiscard]] std::uint32_t ReadFixed32(ProtoReader& reader);
 [[nodiscard]] std::uint64_t ReadFixed64(ProtoReader& reader);
 void ReadBytes(ProtoReader& reader, std::string& bytes);
+/// A length-delimited string field; throws FormatException unless it is valid UTF-8.
+void ReadText(ProtoReader& reader, std::string& text);
 
 /// Writes a length-delimited field whose content `writeContent(ProtoWriter&)` produces.
 template <typename WriteContent>

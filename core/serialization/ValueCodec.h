@@ -18,13 +18,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/serialization/BsonValue.h"
-#include "core/serialization/DocumentMapping.h"
+#include "core/Object.h"
 #include "core/errors/Exception.h"
 #include "core/reflection/FieldInfo.h"
-#include "core/Object.h"
-#include "core/serialization/ProtoWire.h"
 #include "core/reflection/TypeRegistry.h"
+#include "core/serialization/BsonValue.h"
+#include "core/serialization/DocumentMapping.h"
+#include "core/serialization/ProtoWire.h"
 
 // How each C++ member type is written to and read from BSON and Protocol Buffers.
 //
@@ -397,7 +397,7 @@ struct ValueCodec<std::string>
     static void ReadProto(ProtoReader& reader, WireType wireType, int number, std::string& value)
     {
         ProtoWire::ExpectWireType(wireType, ProtoWireType, number);
-        ProtoWire::ReadBytes(reader, value);
+        ProtoWire::ReadText(reader, value);
     }
 };
 

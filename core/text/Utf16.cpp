@@ -1,5 +1,7 @@
 #include "core/text/Utf16.h"
 
+#include <bson/bson.h>
+
 #include <cstdint>
 
 namespace Vyr
@@ -79,6 +81,11 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& index)
 }
 
 }  // namespace
+
+bool IsValidUtf8(std::string_view text) noexcept
+{
+    return bson_utf8_validate(text.data(), text.size(), true);
+}
 
 void AppendUtf8(std::string& out, char32_t codePoint)
 {

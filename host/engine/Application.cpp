@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/errors/Exception.h"
+#include "host/engine/HeadlessEngine.h"
 
 namespace Vyr::Engine
 {
@@ -39,7 +40,8 @@ ApplicationSettings ApplicationSettings::UnderRoot(const std::string& root)
 }
 
 Application::Application(ApplicationSettings settings)
-try : settings_(Claim(*this, std::move(settings))), preferences_(settings_.PreferencesFile)
+try : settings_(Claim(*this, std::move(settings))), preferences_(settings_.PreferencesFile),
+    activeScene_(settings_.Scenes.empty() ? -1 : 0)
 {
 }
 catch (...)
@@ -67,6 +69,44 @@ Application& Application::Current()
 Application* Application::TryCurrent() noexcept
 {
     return running.load(std::memory_order_acquire);
+}
+
+void Application::OpenURL(std::string url)
+{
+    Application& application = Current();
+    {
+        const std::lock_guard lock(application.urlsMutex_);
+        application.openedUrls_.push_back(url);
+    }
+    application.urlOpened_.Raise(std::move(url));
+}
+
+std::vector<std::string> Application::OpenedUrls() const
+{
+    const std::lock_guard lock(urlsMutex_);
+    return openedUrls_;
+}
+
+void Application::LoadScene(int buildIndex)
+{
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= settings_.Scenes.size())
+    {
+        throw ArgumentOutOfRangeException("Scene with build index " + std::to_string(buildIndex) +
+                                          " cannot be loaded: the build list has " +
+                                          std::to_string(settings_.Scenes.size()) + " scenes");
+    }
+    HeadlessEngine* engine = HeadlessEngine::Current();
+    if (engine != nullptr)
+    {
+        engine->UnloadScene();
+    }
+    activeScene_ = buildIndex;
+    const BuildScene& scene = settings_.Scenes[static_cast<std::size_t>(buildIndex)];
+    if (engine != nullptr && scene.Populate)
+    {
+        scene.Populate(*engine);
+    }
+    sceneLoaded_.Raise(buildIndex);
 }
 
 }  // namespace Vyr::Engine

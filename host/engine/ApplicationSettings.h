@@ -1,12 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/engine/RuntimePlatform.h"
 #include "host/engine/SystemLanguage.h"
 
 namespace Vyr::Engine
 {
+
+class HeadlessEngine;
+
+/// A scene of the build list: its name, and what loading it puts into the engine (the objects it
+/// creates); empty for a scene of nothing.
+struct BuildScene
+{
+    std::string Name;
+    std::function<void(HeadlessEngine&)> Populate;
+};
 
 /// What the engine knows of the installed application: where its files lie, what it is called,
 /// and the device it runs on. Folders are given without a trailing '/'.
@@ -28,6 +40,8 @@ struct ApplicationSettings
     std::string ProductName = "Vyr";
     RuntimePlatform Platform = RuntimePlatform::LinuxPlayer;
     SystemLanguage Language = SystemLanguage::English;
+    /// The scenes of the build, by index; the first is the scene the application starts in.
+    std::vector<BuildScene> Scenes;
 
     /// Every folder below `root`: "StreamingAssets", "PersistentData", "Data",
     /// "TemporaryCache", "Resources", and the preferences in "Preferences/PlayerPrefs.bin".

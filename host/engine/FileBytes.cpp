@@ -17,12 +17,13 @@ namespace Vyr::Engine
 std::optional<std::vector<std::byte>> ReadFileIfExists(const std::string& path)
 {
     std::error_code error;
-    if (!fs::exists(path, error))
+    const fs::file_status status = fs::status(path, error);
+    if (error && status.type() != fs::file_type::not_found)
     {
-        if (error)
-        {
-            throw IOException("Cannot look for " + path + ": " + error.message());
-        }
+        throw IOException("Cannot look for " + path + ": " + error.message());
+    }
+    if (status.type() != fs::file_type::regular)
+    {
         return std::nullopt;
     }
     FileStream stream(path, FileMode::Open, FileAccess::Read);
@@ -68,6 +69,17 @@ void WriteFileAtomically(const std::string& path, std::span<const std::byte> byt
         done += count;
     }
     file.Commit(ReplacingFile::Durability::Synced);
+}
+
+bool StaysBelowFolder(std::string_view relativePath)
+{
+    const fs::path relative{std::string(relativePath)};
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name())
+    {
+        return false;
+    }
+    return std::none_of(relative.begin(), relative.end(),
+                        [](const fs::path& part) { return part == "." || part == ".." || part.empty(); });
 }
 
 }  // namespace Vyr::Engine

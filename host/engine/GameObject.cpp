@@ -1,5 +1,8 @@
 #include "host/engine/GameObject.h"
 
+#include <exception>
+
+#include "host/engine/Console.h"
 #include "host/engine/HeadlessEngine.h"
 
 namespace Vyr::Engine
@@ -13,6 +16,14 @@ void GameObject::Attach(std::unique_ptr<ScriptComponent> component)
     ScriptComponent& added = *component;
     components.push_back(std::move(component));
     host->Enlist(added);
+    try
+    {
+        added.Awake();
+    }
+    catch (...)
+    {
+        Console::LogException(std::current_exception());
+    }
 }
 
 }  // namespace Vyr::Engine

@@ -30,7 +30,8 @@ public:
     [[nodiscard]] bool SurvivesSceneLoads() const noexcept { return survivesSceneLoads; }
     [[nodiscard]] bool IsDestroyed() const noexcept { return destroyed; }
 
-    /// Adds a component; it starts before its first update, in the next frame.
+    /// Adds a component: its `Awake` runs at once, its `Start` before its first update, in the
+    /// next frame.
     template <std::derived_from<ScriptComponent> T, typename... Args>
     T& AddComponent(Args&&... args)
     {
@@ -52,6 +53,22 @@ public:
             }
         }
         return nullptr;
+    }
+
+    /// Every component that is a T (a component class or an interface it implements), in the
+    /// order they were added.
+    template <typename T>
+    [[nodiscard]] std::vector<T*> GetComponents() const
+    {
+        std::vector<T*> found;
+        for (const auto& component : components)
+        {
+            if (auto* match = dynamic_cast<T*>(component.get()))
+            {
+                found.push_back(match);
+            }
+        }
+        return found;
     }
 
 private:

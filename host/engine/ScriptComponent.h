@@ -5,7 +5,8 @@ namespace Vyr::Engine
 
 class GameObject;
 
-/// The base of the engine's script components. The engine calls, on the main thread: `Start`
+/// The base of the engine's script components. The engine calls, on the main thread: `Awake`
+/// once when the component is added to its object (the owner is set by then), `Start`
 /// once before the component's first update (in the frame after it was added), `Update` every
 /// frame, `LateUpdate` every frame after all updates, `OnApplicationQuit` when the application
 /// quits, and `OnDestroy` when its object is destroyed. An exception from a callback goes to the
@@ -24,6 +25,7 @@ public:
     [[nodiscard]] GameObject& Owner() const noexcept { return *owner; }
 
 protected:
+    virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}

@@ -192,17 +192,27 @@ void RequireNotSent(const Detail::WebTransfer& transfer)
 
 void WebRequest::SetTimeout(int seconds)
 {
+    SetTimeout(std::chrono::seconds(seconds));
+}
+
+void WebRequest::SetTimeout(std::chrono::milliseconds timeout)
+{
     RequireNotSent(*transfer_);
-    if (seconds < 0)
+    if (timeout.count() < 0)
     {
         throw ArgumentOutOfRangeException("The timeout cannot be negative.");
     }
-    transfer_->TimeoutSeconds = seconds;
+    transfer_->Timeout = timeout;
 }
 
 int WebRequest::Timeout() const
 {
-    return transfer_->TimeoutSeconds;
+    return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(transfer_->Timeout).count());
+}
+
+std::chrono::milliseconds WebRequest::TimeoutDuration() const
+{
+    return transfer_->Timeout;
 }
 
 void WebRequest::SetRequestHeader(std::string name, std::string value)

@@ -76,7 +76,12 @@ public:
 
     /// Whole-request limit in seconds; 0 means none.
     void SetTimeout(int seconds);
+    /// The same to the millisecond, for limits under a second.
+    void SetTimeout(std::chrono::milliseconds timeout);
+    /// The limit in seconds, a started second counted whole (so a limit under a second is not
+    /// read as none); 0 means none.
     [[nodiscard]] int Timeout() const;
+    [[nodiscard]] std::chrono::milliseconds TimeoutDuration() const;
     /// Ends the request as a connection error when no body byte has moved either way (sent or
     /// received) for longer than `timeout` of frame time (the process clock as the pump sees
     /// it); 0 means never.

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -16,6 +19,14 @@ namespace
 
 // Large enough that a fast transfer costs few system calls.
 constexpr std::size_t kFileBufferSize = std::size_t{1} << 20U;
+
+std::atomic<std::uint64_t> maxBodySize{DownloadHandlerBuffer::DefaultMaxBodySize};
+
+std::string BodyTooLarge(std::uint64_t limit)
+{
+    return fmt::format("The response body is larger than the limit of {} bytes for an answer kept in memory",
+                       limit);
+}
 
 std::string ErrnoText(std::string_view what, const std::string& path)
 {
@@ -89,8 +100,46 @@ std::string DownloadHandler::Text() const
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+std::optional<std::string> WebResponseStart::Header(std::string_view name) const
+{
+    for (const auto& [key, value] : Headers)
+    {
+        if (key.size() == name.size() &&
+            std::equal(key.begin(), key.end(), name.begin(),
+                       [](char x, char y) { return std::tolower(x) == std::tolower(y); }))
+        {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint64_t DownloadHandlerBuffer::MaxBodySize() noexcept
+{
+    return maxBodySize.load(std::memory_order_relaxed);
+}
+
+void DownloadHandlerBuffer::SetMaxBodySize(std::uint64_t bytes) noexcept
+{
+    maxBodySize.store(bytes, std::memory_order_relaxed);
+}
+
+std::string DownloadHandlerBuffer::Begin(const WebResponseStart& response)
+{
+    limit_ = MaxBodySize();
+    if (response.ContentLength && *response.ContentLength > limit_)
+    {
+        return BodyTooLarge(limit_);
+    }
+    return {};
+}
+
 std::string DownloadHandlerBuffer::Receive(std::span<const std::byte> bytes)
 {
+    if (bytes.size() > limit_ - std::min<std::uint64_t>(body_.size(), limit_))
+    {
+        return BodyTooLarge(limit_);  // an answer without a length, or one longer than announced
+    }
     body_.insert(body_.end(), bytes.begin(), bytes.end());
     return {};
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/engine/Texture2D.h"
@@ -24,6 +25,13 @@ struct WebResponseStart
     std::optional<std::uint64_t> RequestedRangeStart;
     /// The answer's Content-Range header, or empty.
     std::string ContentRange;
+    /// The answer's body length, when it announced one.
+    std::optional<std::uint64_t> ContentLength;
+    /// Every header of the final answer, in the order received.
+    std::vector<std::pair<std::string, std::string>> Headers;
+
+    /// The first value of a header (names compare without case).
+    [[nodiscard]] std::optional<std::string> Header(std::string_view name) const;
 };
 
 /// Where the body of a web request goes. `Begin`, `Receive`, `Complete` and `Abandon` run on the
@@ -54,10 +62,17 @@ public:
     [[nodiscard]] std::string Text() const;
 };
 
-/// Keeps the body in memory.
+/// Keeps the body in memory, up to `MaxBodySize()` bytes: a longer body fails the request as
+/// a data-processing error instead of filling the memory.
 class DownloadHandlerBuffer : public DownloadHandler
 {
 public:
+    static constexpr std::uint64_t DefaultMaxBodySize = std::uint64_t{64} << 20U;
+    /// The cap on one body, for every request; takes effect for answers that start afterwards.
+    [[nodiscard]] static std::uint64_t MaxBodySize() noexcept;
+    static void SetMaxBodySize(std::uint64_t bytes) noexcept;
+
+    std::string Begin(const WebResponseStart& response) override;
     std::string Receive(std::span<const std::byte> bytes) override;
     [[nodiscard]] std::span<const std::byte> Data() const override { return body_; }
     /// Hands the body over without a copy; the handler is empty afterwards.
@@ -65,6 +80,7 @@ public:
 
 private:
     std::vector<std::byte> body_;
+    std::uint64_t limit_ = DefaultMaxBodySize;
 };
 
 /// Writes the body of a successful answer to a file. The file is opened when the answer's
@@ -110,7 +126,7 @@ private:
     std::unique_ptr<char[]> buffer_;
 };
 
-/// Keeps the body and reads it as a PNG image once it is complete.
+/// Keeps the body and decodes it as a PNG image once it is complete.
 class DownloadHandlerTexture : public DownloadHandler
 {
 public:

@@ -23,6 +23,13 @@ namespace
 constexpr long kMaxRedirects = 32;
 constexpr long kReceiveBufferSize = 512L * 1024L;
 constexpr int kIdlePollMilliseconds = 1000;
+// The headers of one answer may take this many bytes; libcurl refuses a longer line itself.
+constexpr std::size_t kMaxResponseHeaderBytes = CURL_MAX_HTTP_HEADER;
+
+std::string HeaderTooLarge()
+{
+    return "The response header is larger than " + std::to_string(kMaxResponseHeaderBytes) + " bytes";
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
@@ -113,6 +120,8 @@ struct WebNetwork::Running
     HeaderList ResponseHeaders;
     bool Begun = false;
     std::string HandlerError;
+    std::size_t HeaderBytes = 0;
+    bool HeaderTooLarge = false;
 
     Running() = default;
     Running(const Running&) = delete;
@@ -160,6 +169,11 @@ struct WebNetwork::Running
         start.StatusCode = StatusCode();
         start.RequestedRangeStart = RangeStart(Transfer->RequestHeaders);
         start.ContentRange = ResponseHeader("Content-Range");
+        if (length >= 0)
+        {
+            start.ContentLength = static_cast<std::uint64_t>(length);
+        }
+        start.Headers = ResponseHeaders;
         return Transfer->Download->Begin(start);
     }
 
@@ -199,13 +213,21 @@ struct WebNetwork::Running
         auto& running = *static_cast<Running*>(self);
         const std::size_t length = size * count;
         const std::string_view line = Trim({data, length});
-        if (line.starts_with("HTTP/"))
+        const bool statusLine = line.starts_with("HTTP/");
+        if (statusLine)
         {
             // A new answer (after a redirect or an interim 100): forget the previous one's headers.
             running.StatusLine = line;
             running.ResponseHeaders.clear();
+            running.HeaderBytes = 0;
         }
-        else if (const auto colon = line.find(':'); colon != std::string_view::npos)
+        running.HeaderBytes += length;
+        if (running.HeaderBytes > kMaxResponseHeaderBytes)
+        {
+            running.HeaderTooLarge = true;
+            return 0;  // ends the transfer
+        }
+        if (const auto colon = line.find(':'); !statusLine && colon != std::string_view::npos)
         {
             running.ResponseHeaders.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
         }
@@ -476,9 +498,9 @@ void WebNetwork::Run()
                            transfer->TrustedCaBundle->size(), CURL_BLOB_COPY};
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
-        if (transfer->TimeoutSeconds > 0)
+        if (transfer->Timeout.count() > 0)
         {
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer->TimeoutSeconds));
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer->Timeout.count()));
         }
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
@@ -568,6 +590,12 @@ void WebNetwork::Run()
             {
                 outcome.Result = WebRequestResult::DataProcessingError;
                 outcome.Error = state.HandlerError;
+            }
+            else if (state.HeaderTooLarge || (code == CURLE_OUT_OF_MEMORY && !state.Begun))
+            {
+                // libcurl reports a header line past its own limit as running out of memory.
+                outcome.Result = WebRequestResult::ConnectionError;
+                outcome.Error = HeaderTooLarge();
             }
             else
             {

@@ -38,7 +38,7 @@ struct WebTransfer
     // Fixed before the transfer starts; the network thread reads them afterwards.
     std::string Url;
     std::string Method;
-    int TimeoutSeconds = 0;
+    std::chrono::milliseconds Timeout{0};
     std::chrono::milliseconds IdleTimeout{0};
     HeaderList RequestHeaders;
     std::unique_ptr<UploadHandlerRaw> Upload;

@@ -1,11 +1,35 @@
 #include "loader/config/PackageInfo.h"
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/text/Format.h"
 
 namespace Vyr::Client
 {
 
 PackageInfo::~PackageInfo() = default;
+
+std::string PackageInfo::ToString() const
+{
+    if (!_tostring.empty())
+    {
+        return _tostring;
+    }
+    const auto text = [](const std::optional<std::string>& value) { return value.value_or(std::string()); };
+    std::string built = Format(
+        "AppVer:{0},SDKType:{1},Lan:{2},ResVer:{3},AssetBundleUrl:{4},AssetBundleUrlShenHe:{5},ChanelName:{6}"
+        ","
+        "LogLevel:{7},GamePid:{8}",
+        AppVer, SDKType, text(Lan), ResVer, text(AssetBundleUrl), text(AssetBundleUrlShenHe),
+        text(ChanelName), LogLevel, text(GamePid));
+    built += ",CDNUrls:";
+    for (const std::string& url : CDNUrls.value_or(std::vector<std::string>{}))
+    {
+        built += ',';
+        built += url;
+    }
+    _tostring = std::move(built);
+    return _tostring;
+}
 
 }  // namespace Vyr::Client
 
@@ -52,4 +76,5 @@ VYR_REGISTER_TYPE(Vyr::Client::PackageInfo, "Vyr.Client.PackageInfo")
     VYR_FIELD(IsSDKLogin, 38);
     VYR_FIELD(DownLoadZip, 39);
     VYR_FIELD(En_cr_yptRelease, 40);
+    VYR_FIELD(CodeSignKey, 41);
 }

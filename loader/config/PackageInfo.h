@@ -12,7 +12,8 @@ namespace Vyr::Client
 
 /// The local package configuration, read from "PackageInfo.txt". Member names in the file are
 /// the field names. Texts and lists the file may leave out or set to null are optional, so that
-/// "absent" stays distinct from "empty".
+/// "absent" stays distinct from "empty". It is the trusted configuration that ships with the
+/// application, and it is printed at start-up: nothing secret belongs in it.
 class PackageInfo : public Object
 {
 public:
@@ -24,6 +25,10 @@ public:
     /// Defined in the loader module: the key function that ties users of the record to the
     /// module holding its registration, so no linker drops that module.
     ~PackageInfo() override;
+
+    /// The text form "AppVer:…,SDKType:…,…,GamePid:…,CDNUrls:,url1,url2", built at the first
+    /// call and given again unchanged afterwards, even when fields changed meanwhile.
+    [[nodiscard]] std::string ToString() const override;
 
     std::optional<std::string> Address;
     std::uint32_t Port = 0;
@@ -65,8 +70,11 @@ public:
     bool IsSDKLogin = true;
     bool DownLoadZip = true;
     bool En_cr_yptRelease = true;
+    /// The public key that signs the digest list of the hot-update code: base64 of the 32 raw
+    /// bytes of an Ed25519 key. Read like the other fields; no SDK answer replaces it.
+    std::optional<std::string> CodeSignKey;
     /// Cache of the record's text form; never read from or written to the file.
-    std::string _tostring;
+    mutable std::string _tostring;
 };
 
 }  // namespace Vyr::Client

@@ -6,6 +6,15 @@ namespace Vyr::Client
 {
 
 ResetRemoteVersion::~ResetRemoteVersion() = default;
+
+std::string ResetRemoteVersion::GetUrl(std::int32_t ver) const
+{
+    if (MinVer <= ver && ver <= MaxVer)
+    {
+        return Url.value_or(std::string());
+    }
+    return {};
+}
 PackagesTagInfo::~PackagesTagInfo() = default;
 RemoteResInfo::~RemoteResInfo() = default;
 RemoteVersionInfo::~RemoteVersionInfo() = default;

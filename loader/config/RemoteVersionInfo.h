@@ -23,6 +23,9 @@ public:
     /// module holding its registration, so no linker drops that module.
     ~ResetRemoteVersion() override;
 
+    /// `Url` when `MinVer` <= ver <= `MaxVer`, else "" (also for a redirection without address).
+    [[nodiscard]] std::string GetUrl(std::int32_t ver) const;
+
     std::int32_t MinVer = 0;
     std::int32_t MaxVer = 0;
     std::optional<std::string> Url;

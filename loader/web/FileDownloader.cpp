@@ -1,9 +1,12 @@
 #include "loader/web/FileDownloader.h"
 
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
-#include "core/text/Format.h"
 #include "core/logging/Log.h"
+#include "core/text/Format.h"
+#include "loader/web/ResumingDownloadHandler.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/timers/TimerComponent.h"
 
@@ -27,25 +30,27 @@ VyrTask FileDownloader::DownloadFileAsync(std::string url, std::string tempFileP
     _latestDownloadRealtime = TimeHelper::ClientFrameTime();
     _latemsDownloadRealtime = _latestDownloadRealtime;
     _fileOriginLength = 0;
-    if (!_tempFilePath.empty() && std::filesystem::exists(_tempFilePath))
+    Request = std::make_unique<Engine::WebRequest>(std::move(url), "GET");
+    if (BreakResume)
     {
-        if (BreakResume)
+        const std::optional<DownloadResumeRecord> record = ResumableRecord();
+        if (record)
         {
             _fileOriginLength = std::filesystem::file_size(_tempFilePath);
+            Request->SetRequestHeader("Range", Format("bytes={0}-", _fileOriginLength));
+            Request->SetRequestHeader("If-Range", record->Validator);
         }
-        else
+        Request->SetDownloadHandler(std::make_unique<ResumingDownloadHandler>(_tempFilePath, record));
+    }
+    else
+    {
+        if (!_tempFilePath.empty() && std::filesystem::exists(_tempFilePath))
         {
             std::filesystem::remove(_tempFilePath);
         }
-    }
-
-    Request = std::make_unique<Engine::WebRequest>(std::move(url), "GET");
-    auto handler = std::make_unique<Engine::DownloadHandlerFile>(_tempFilePath, true);
-    handler->SetRemoveFileOnAbort(!BreakResume);
-    Request->SetDownloadHandler(std::move(handler));
-    if (_fileOriginLength >= 1)
-    {
-        Request->SetRequestHeader("Range", Format("bytes={0}-", _fileOriginLength));
+        auto handler = std::make_unique<Engine::DownloadHandlerFile>(_tempFilePath, true);
+        handler->SetRemoveFileOnAbort(true);
+        Request->SetDownloadHandler(std::move(handler));
     }
     Request->SendWebRequest();
 
@@ -67,6 +72,10 @@ int FileDownloader::Update()
     {
         if (Request->Error().empty())
         {
+            if (BreakResume)
+            {
+                DownloadResumeRecord::Remove(_tempFilePath);  // the file is whole, no longer partial
+            }
             // A server that ignored the range sent the whole file, which replaced the partial one.
             const auto* file =
                 dynamic_cast<const Engine::DownloadHandlerFile*>(Request->GetDownloadHandler());
@@ -117,6 +126,24 @@ int FileDownloader::Update()
         OnDownloadProgress(static_cast<std::int64_t>(ByteDownloaded()));
     }
     return 1;
+}
+
+std::optional<DownloadResumeRecord> FileDownloader::ResumableRecord() const
+{
+    if (_tempFilePath.empty())
+    {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::uint64_t length = std::filesystem::file_size(_tempFilePath, error);
+    auto record = DownloadResumeRecord::Load(_tempFilePath);
+    if (error || length == 0 || !record || length > record->TotalLength)
+    {
+        // No partial file, or none this server's validator can vouch for: the download starts
+        // from 0 and rewrites the file once a good answer arrives.
+        return std::nullopt;
+    }
+    return record;
 }
 
 void FileDownloader::Dispose()

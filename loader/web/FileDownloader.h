@@ -3,19 +3,24 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/IDisposable.h"
 #include "host/engine/WebRequest.h"
+#include "loader/web/DownloadResumeRecord.h"
 #include "tasks/VyrTask.h"
 
 namespace Vyr::Client
 {
 
-/// Downloads one file by GET straight into a file on disk, polled once per frame. It continues a
-/// partial file with a range request (never splicing in bytes that do not follow it), gives up
-/// when no byte has arrived for `TimeOUt` ms of frame time, and reports progress, speed and
-/// errors. Create, set the callbacks, run `DownloadFileAsync` once, read `Error`, dispose.
+/// Downloads one file by GET straight into a file on disk, polled once per frame. With
+/// `BreakResume` it continues a partial file with a range request, but only one whose record
+/// (DownloadResumeRecord, kept beside it) names the server's validator of the file: the request
+/// carries it in "If-Range", and an answer for another version of the file starts over from 0.
+/// It gives up when no byte has arrived for `TimeOUt` ms of frame time, and reports progress,
+/// speed and errors. Create, set the callbacks, run `DownloadFileAsync` once, read `Error`,
+/// dispose.
 class FileDownloader : public IDisposable
 {
 public:
@@ -52,6 +57,10 @@ public:
     void Dispose() override;
 
 private:
+    /// The record of the partial file when it can be continued: a non-empty file no longer than
+    /// the length its record gives.
+    [[nodiscard]] std::optional<DownloadResumeRecord> ResumableRecord() const;
+
     std::uint64_t _fileOriginLength = 0;
     std::uint64_t _latestDownloadBytes = 0;
     std::int64_t _latestDownloadRealtime = 0;

@@ -1,8 +1,8 @@
 #include "loader/web/WebRequestAsync.h"
 
 #include "core/errors/Exception.h"
-#include "core/serialization/JsonHelper.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/JsonHelper.h"
 #include "loader/web/WebRequestHelper.h"
 #include "runtime/events/ObjectSystemAttribute.h"
 
@@ -131,6 +131,11 @@ void WebRequestAsync::Dispose()
 }
 
 }  // namespace Vyr
+
+VYR_REGISTER_TYPE(Vyr::WebRequestAsync, "Vyr.WebRequestAsync")
+{
+    type.Base<Vyr::Entity>();
+}
 
 VYR_REGISTER_TYPE(Vyr::WebRequestAsyncUpdateSystem, "Vyr.WebRequestAsyncUpdateSystem")
 {

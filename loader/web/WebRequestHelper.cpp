@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <exception>
+#include <limits>
 
-#include "core/text/Format.h"
-#include "core/logging/Log.h"
 #include "core/RandomGenerator.h"
+#include "core/logging/Log.h"
+#include "core/text/Format.h"
 
 namespace Vyr::Client
 {
@@ -43,13 +46,27 @@ std::vector<std::byte> Utf8Bytes(std::string_view text)
                               request.ResponseCode());
 }
 
+// A timeout given in seconds, carried to the millisecond and rounded up, so that a positive
+// limit never becomes 0, which means none.
+std::chrono::milliseconds TimeoutOf(float seconds)
+{
+    if (std::isnan(seconds) || seconds < 0)
+    {
+        throw ArgumentOutOfRangeException("The timeout cannot be negative.");
+    }
+    constexpr auto Longest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    return std::chrono::milliseconds(
+        static_cast<std::int64_t>(std::min(std::ceil(static_cast<double>(seconds) * 1000.0), Longest)));
+}
+
 // A GET as HttpGetWebRequest sends it, with an optional idle limit.
-VyrTaskT<std::unique_ptr<WebRequest>> SendGet(std::string link, int timeout, std::chrono::milliseconds idle)
+VyrTaskT<std::unique_ptr<WebRequest>> SendGet(std::string link, std::chrono::milliseconds timeout,
+                                              std::chrono::milliseconds idle)
 {
     try
     {
         auto request = WebRequest::Get(link);
-        if (timeout != 0)
+        if (timeout.count() != 0)
         {
             request->SetTimeout(timeout);
         }
@@ -108,14 +125,14 @@ std::string WebRequestHelper::Describe(const WebRequest& request, std::string_vi
 
 VyrTaskT<std::unique_ptr<WebRequest>> WebRequestHelper::HttpGetWebRequest(std::string link, int timeout)
 {
-    return SendGet(std::move(link), timeout, std::chrono::milliseconds{0});
+    return SendGet(std::move(link), std::chrono::seconds(timeout), std::chrono::milliseconds{0});
 }
 
 VyrTaskT<std::string> WebRequestHelper::Get(std::string link, float timeout)
 {
     try
     {
-        const auto request = co_await HttpGetWebRequest(link, static_cast<int>(timeout));
+        const auto request = co_await SendGet(link, TimeoutOf(timeout), std::chrono::milliseconds{0});
         if (IsSuccess(*request))
         {
             co_return request->Text();
@@ -145,8 +162,7 @@ VyrTaskT<std::string> GetWithTries(std::string link, int tryTimes, float timeout
         try
         {
             const std::string target = randomise ? WebRequestHelper::GetLinkRand(link) : link;
-            const auto request =
-                co_await WebRequestHelper::HttpGetWebRequest(target, static_cast<int>(timeout));
+            const auto request = co_await SendGet(target, TimeoutOf(timeout), std::chrono::milliseconds{0});
             if (WebRequestHelper::IsSuccess(*request))
             {
                 co_return request->Text();
@@ -179,7 +195,8 @@ std::string WebRequestHelper::GetLinkRand(std::string_view link)
 
 VyrTaskT<std::string> WebRequestHelper::GetApendRand(std::string link, float timeout)
 {
-    const auto request = co_await HttpGetWebRequest(GetLinkRand(link), static_cast<int>(timeout));
+    const auto request =
+        co_await SendGet(GetLinkRand(link), TimeoutOf(timeout), std::chrono::milliseconds{0});
     if (IsSuccess(*request))
     {
         co_return request->Text();
@@ -197,7 +214,7 @@ VyrTaskT<std::optional<std::vector<std::byte>>> WebRequestHelper::GetBytes(std::
     std::optional<std::vector<std::byte>> bytes;
     try
     {
-        const auto request = co_await SendGet(link, 0, IdleTimeout);
+        const auto request = co_await SendGet(link, std::chrono::milliseconds{0}, IdleTimeout);
         if (IsSuccess(*request))
         {
             bytes = dynamic_cast<Engine::DownloadHandlerBuffer&>(*request->GetDownloadHandler()).TakeData();

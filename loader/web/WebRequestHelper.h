@@ -68,6 +68,8 @@ public:
     /// A finished GET (whatever its result) with the no-cache header; `timeout` in whole seconds,
     /// 0 for none. The caller owns the request.
     static VyrTaskT<std::unique_ptr<Engine::WebRequest>> HttpGetWebRequest(std::string link, int timeout);
+    /// The forms below take `timeout` in seconds, kept to the millisecond (0.5 is half a second,
+    /// not none); 0 for none, a negative value is refused.
     static VyrTaskT<std::string> Get(std::string link, float timeout);
     static VyrTaskT<std::string> Get(std::string link, int tryTimes, float timeout);
     [[nodiscard]] static std::string GetLinkRand(std::string_view link);

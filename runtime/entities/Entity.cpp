@@ -5,27 +5,36 @@
 #include <utility>
 #include <vector>
 
+#include "core/MainThread.h"
+#include "core/ObjectPool.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/reflection/ObjectFactory.h"
-#include "core/ObjectPool.h"
 #include "runtime/entities/EntityTypeName.h"
-#include "runtime/ids/IdGenerater.h"
 #include "runtime/entities/Root.h"
+#include "runtime/ids/IdGenerater.h"
 
 namespace Vyr
 {
 namespace
 {
 
-/// Unpooled entities disposed since the last `ReleaseDisposed`, and pooled ones the pool had no
-/// room for. Their memory outlives `Dispose` by one more release: an entity disposed early in a
-/// frame (by work that runs before the event system's update) is still readable when the frame
-/// ends, and goes at the update of the frame after.
+/// Entities disposed since the last `ReleaseDisposed`, pooled and unpooled alike. Their memory
+/// outlives `Dispose` by one more release: an entity disposed early in a frame (by work that runs
+/// before the event system's update) is still readable when the frame ends, and goes at the
+/// update of the frame after. A pooled one goes back to the pool only then, so nothing that runs
+/// in the frame of its disposal (the rest of a drain above all) is handed the same object as
+/// another entity.
+struct DisposedEntity
+{
+    std::unique_ptr<Entity> entity;
+    bool pooled;
+};
+
 struct DisposedGenerations
 {
-    std::vector<std::unique_ptr<Entity>> disposed;
-    std::vector<std::unique_ptr<Entity>> releasing;
+    std::vector<DisposedEntity> disposed;
+    std::vector<DisposedEntity> releasing;
 };
 
 DisposedGenerations& Disposed()
@@ -34,9 +43,23 @@ DisposedGenerations& Disposed()
     return generations;
 }
 
-std::vector<std::unique_ptr<Entity>>& DisposedEntities()
+/// Hands a released entity to the pool when it came from there and the pool has room; frees it
+/// otherwise.
+void RecycleOrFree(DisposedEntity released) noexcept
 {
-    return Disposed().disposed;
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!released.pooled || pool == nullptr)
+    {
+        return;
+    }
+    try
+    {
+        pool->Recycle(std::move(released.entity));
+    }
+    catch (...)
+    {
+        // Recycling off the main thread is refused; the entity is freed instead.
+    }
 }
 
 template <typename T>
@@ -57,6 +80,13 @@ void RecycleTable(std::unique_ptr<T>& table)
         pool->Recycle(std::move(table));
     }
     table.reset();
+}
+
+/// The simple name of the entity's runtime type, which the tree's own texts carry (a scene's view
+/// name adds its scene type; these texts do not).
+std::string TypeNameOf(const Entity& entity)
+{
+    return SimpleTypeNameOf(typeid(entity));
 }
 
 std::string DuplicateKeyMessage(std::int64_t key)
@@ -101,6 +131,7 @@ Entity::~Entity()
 
 EntityChildMap& Entity::Children()
 {
+    MainThread::Check("Entity");
     if (!children)
     {
         children = FetchTable<EntityChildMap>();
@@ -110,6 +141,7 @@ EntityChildMap& Entity::Children()
 
 EntityComponentMap& Entity::Components()
 {
+    MainThread::Check("Entity");
     if (!components)
     {
         components = FetchTable<EntityComponentMap>();
@@ -132,6 +164,7 @@ void Entity::MarkCreated(bool isFromPool) noexcept
 
 std::unique_ptr<Entity> Entity::Create(std::type_index type, bool isFromPool)
 {
+    MainThread::Check("Entity");
     std::unique_ptr<Object> object;
     ObjectPool* pool = ObjectPool::Instance();
     if (isFromPool && pool != nullptr)
@@ -164,6 +197,7 @@ std::unique_ptr<Entity> Entity::Create(std::type_index type, bool isFromPool)
 
 std::int64_t Entity::NewEntityId()
 {
+    MainThread::Check("Entity");
     IdGenerater* generator = IdGenerater::Instance();
     if (generator == nullptr)
     {
@@ -238,6 +272,7 @@ void Entity::AfterComponentAdded(Entity* component)
 
 Entity* Entity::AdoptChild(std::unique_ptr<Entity> entity)
 {
+    MainThread::Check("Entity");
     if (!entity)
     {
         throw ArgumentNullException("entity");
@@ -256,6 +291,7 @@ Entity* Entity::AdoptChild(std::unique_ptr<Entity> entity)
 
 Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
 {
+    MainThread::Check("Entity");
     created->CheckNewParent(this);
     if (!asComponent && children && children->contains(created->id))
     {
@@ -275,6 +311,7 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
 
 Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
 {
+    MainThread::Check("Entity");
     if (!component)
     {
         throw ArgumentNullException("component");
@@ -300,6 +337,7 @@ void Entity::ThrowIfDisposedMember(const Entity& member)
 
 void Entity::MoveChild(Entity* entity)
 {
+    MainThread::Check("Entity");
     if (entity == nullptr)
     {
         throw ArgumentNullException("entity");
@@ -315,6 +353,7 @@ void Entity::MoveChild(Entity* entity)
 
 void Entity::MoveComponent(Entity* component)
 {
+    MainThread::Check("Entity");
     if (component == nullptr)
     {
         throw ArgumentNullException("component");
@@ -344,22 +383,22 @@ void Entity::CheckNewParent(const Entity* value) const
 {
     if (value == nullptr)
     {
-        throw Exception("cant set parent null: " + ViewName());
+        throw Exception("cant set parent null: " + TypeNameOf(*this));
     }
     if (value == this)
     {
-        throw Exception("cant set parent self: " + ViewName());
+        throw Exception("cant set parent self: " + TypeNameOf(*this));
     }
     if (value->domain == nullptr)
     {
-        throw Exception("cant set parent because parent domain is null: " + ViewName() + " " +
-                        value->ViewName());
+        throw Exception("cant set parent because parent domain is null: " + TypeNameOf(*this) + " " +
+                        TypeNameOf(*value));
     }
     // A parent that is being disposed would never dispose what joins it now.
     if (value->IsDisposed())
     {
-        throw ObjectDisposedException("cant set parent because parent is disposed: " + ViewName() + " " +
-                                      value->ViewName());
+        throw ObjectDisposedException("cant set parent because parent is disposed: " + TypeNameOf(*this) +
+                                      " " + TypeNameOf(*value));
     }
 }
 
@@ -405,7 +444,7 @@ void Entity::SetParent(Entity* value)
     CheckNewParent(value);
     if (parent == value)
     {
-        Log::Error("重复设置了Parent: " + ViewName() + " parent: " + parent->ViewName());
+        Log::Error("重复设置了Parent: " + TypeNameOf(*this) + " parent: " + TypeNameOf(*parent));
         return;
     }
     // Checked before the entity leaves its old parent, so a clash never leaves it orphaned.
@@ -433,7 +472,7 @@ void Entity::SetComponentParent(Entity* value)
     CheckNewParent(value);
     if (parent == value)
     {
-        Log::Error("重复设置了Parent: " + ViewName() + " parent: " + parent->ViewName());
+        Log::Error("重复设置了Parent: " + TypeNameOf(*this) + " parent: " + TypeNameOf(*parent));
         return;
     }
     value->ThrowIfHasComponent(typeid(*this));
@@ -477,7 +516,7 @@ void Entity::SetDomain(Entity* value)
 {
     if (value == nullptr)
     {
-        throw Exception("domain cant set null: " + ViewName());
+        throw Exception("domain cant set null: " + TypeNameOf(*this));
     }
     if (value == domain)
     {
@@ -695,6 +734,7 @@ void Entity::RemoveFromComponentsDB(Entity* component)
 
 Entity* Entity::GetComponent(std::type_index type)
 {
+    MainThread::Check("Entity");
     if (!components)
     {
         return nullptr;
@@ -717,6 +757,7 @@ Entity* Entity::GetComponent(std::type_index type)
 
 void Entity::RemoveChild(std::int64_t childId)
 {
+    MainThread::Check("Entity");
     // A parent being disposed is walking its table; its children go with it.
     if (IsDisposed() || !children)
     {
@@ -728,18 +769,15 @@ void Entity::RemoveChild(std::int64_t childId)
         return;
     }
     Entity* child = found->second;
-    if (child->IsDisposed())
-    {
-        // Linked but never registered (its attachment failed half-way): nothing else unlinks it.
-        RemoveFromChildren(child);
-        return;
-    }
-    // Its disposal unlinks it from this entity's tables.
+    // Out of the tables first, so its destroy systems no longer find it through this entity. A
+    // child linked but never registered (its attachment failed half-way) is only unlinked.
+    RemoveFromChildren(child);
     child->Dispose();
 }
 
 void Entity::RemoveComponent(std::type_index type)
 {
+    MainThread::Check("Entity");
     if (IsDisposed() || !components)
     {
         return;
@@ -756,6 +794,7 @@ void Entity::RemoveComponent(std::type_index type)
 
 void Entity::RemoveComponent(Entity* component)
 {
+    MainThread::Check("Entity");
     if (IsDisposed() || !components || component == nullptr)
     {
         return;
@@ -772,6 +811,7 @@ void Entity::RemoveComponent(Entity* component)
 
 void Entity::Dispose()
 {
+    MainThread::Check("Entity");
     if (IsDisposed())
     {
         return;
@@ -852,25 +892,20 @@ void Entity::Release() noexcept
 {
     const bool pooled = IsFromPool();
     status = EntityStatus::None;
-    std::unique_ptr<Entity> self(this);
-    ObjectPool* pool = ObjectPool::Instance();
-    // A full pool would destroy the object at once; it waits for the frame's end like any other.
-    if (pooled && pool != nullptr && pool->Count(typeid(*this)) <= ObjectPool::MaxIdleCount)
-    {
-        pool->Recycle(std::move(self));
-        return;
-    }
-    DisposedEntities().push_back(std::move(self));
+    Disposed().disposed.push_back(DisposedEntity{std::unique_ptr<Entity>(this), pooled});
 }
 
 void Entity::ReleaseDisposed() noexcept
 {
     DisposedGenerations& generations = Disposed();
-    // Freeing may dispose nothing further (the entities are disposed already), but swap first so
-    // the lists are consistent whatever their destructors do.
-    std::vector<std::unique_ptr<Entity>> freed = std::exchange(generations.releasing, {});
+    // Recycling or freeing disposes nothing further (the entities are disposed already), but swap
+    // first so the lists are consistent whatever their destructors do.
+    std::vector<DisposedEntity> released = std::exchange(generations.releasing, {});
     generations.releasing = std::exchange(generations.disposed, {});
-    freed.clear();
+    for (DisposedEntity& entity : released)
+    {
+        RecycleOrFree(std::move(entity));
+    }
 }
 
 void Entity::ReleaseAllDisposed() noexcept

@@ -9,11 +9,11 @@
 #include <typeinfo>
 #include <utility>
 
-#include "runtime/objects/DisposeObject.h"
 #include "runtime/entities/EntityCollections.h"
 #include "runtime/entities/EntityMarkers.h"
 #include "runtime/entities/EntityStatus.h"
 #include "runtime/events/EventSystem.h"
+#include "runtime/objects/DisposeObject.h"
 #include "tasks/VyrTask.h"
 #include "tasks/VyrTaskT.h"
 
@@ -25,12 +25,13 @@ namespace Vyr
 ///
 /// Ownership. The tree owns its entities: a parent owns its children and components, and the
 /// top scene is owned by the root. `Dispose` ends an entity's life, and its memory outlives the
-/// call: a pooled entity goes back to the object pool (which keeps it), an unpooled one is freed
-/// by the event system's update of the frame after the one in which it was disposed
-/// (`ReleaseDisposed` keeps one generation back). So a raw pointer stays safe to read for the
-/// rest of the frame in which its entity was disposed, and an entity disposed inside
-/// its own update stays valid while the drain goes on. Code that keeps an entity across an await
-/// keeps an `EntityRef`, which resolves through the root's index and never touches the memory it
+/// call: pooled or not, a disposed entity waits on the disposed list until the event system's
+/// update of the frame after the one in which it was disposed (`ReleaseDisposed` keeps one
+/// generation back); then an unpooled one is freed and a pooled one goes back to the object pool.
+/// So a raw pointer stays safe to read for the rest of the frame in which its entity was
+/// disposed, an entity disposed inside its own update stays the same object while the drain goes
+/// on, and the pool never hands it out as another entity within that frame. Code that keeps an entity across
+/// an await keeps an `EntityRef`, which resolves through the root's index and never touches the memory it
 /// points to unless the entity is the same living one.
 ///
 /// An entity outside the tree (one a deserializer made) is owned by its `std::unique_ptr` until
@@ -299,10 +300,11 @@ public:
     /// Acts only when `component` is the living entity stored under its type.
     void RemoveComponent(Entity* component);
 
-    /// Frees the unpooled entities disposed since the last call. The event system calls it at the
-    /// start of every frame's update, when no drain is running; at process end what is left goes.
+    /// Releases the entities disposed before the last call: unpooled ones are freed, pooled ones go
+    /// back to the pool. The event system calls it at the start of every frame's update, when no
+    /// drain is running; at process end what is left goes.
     static void ReleaseDisposed() noexcept;
-    /// Frees every disposed entity still kept, at once; for the event system's close.
+    /// Releases every disposed entity still kept, at once; for the event system's close.
     static void ReleaseAllDisposed() noexcept;
 
 protected:
@@ -439,7 +441,7 @@ private:
     void AddToComponentsDB(Entity* component);
     void RemoveFromComponentsDB(Entity* component);
 
-    /// Hands the memory back: to the pool, or to the frame's list of entities to free.
+    /// Puts the disposed entity on the frame's disposed list, which frees or recycles it later.
     void Release() noexcept;
 
     // Which marker interfaces the runtime type implements, found once per object.

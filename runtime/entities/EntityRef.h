@@ -2,7 +2,9 @@
 
 #include <concepts>
 #include <cstdint>
+#include <string>
 
+#include "core/errors/Exception.h"
 #include "runtime/entities/Entity.h"
 #include "runtime/entities/Root.h"
 
@@ -42,11 +44,28 @@ public:
     }
 
     [[nodiscard]] explicit operator bool() const noexcept { return Get() != nullptr; }
-    [[nodiscard]] T* operator->() const noexcept { return Get(); }
+    /// The entity while it is the same living one; throws ObjectDisposedException once it is gone,
+    /// so a member access never goes through null. Code that may meet a gone entity asks `Get`.
+    [[nodiscard]] T* operator->() const
+    {
+        T* living = Get();
+        if (living == nullptr)
+        {
+            ThrowGone(instanceId);
+        }
+        return living;
+    }
     /// The instance id the entity had when the ref was taken.
     [[nodiscard]] std::int64_t InstanceId() const noexcept { return instanceId; }
 
 private:
+    [[noreturn]] static void ThrowGone(std::int64_t instanceId)
+    {
+        throw ObjectDisposedException(instanceId == 0 ? std::string("EntityRef holds no entity")
+                                                      : "EntityRef: the entity " +
+                                                            std::to_string(instanceId) + " is gone");
+    }
+
     std::int64_t instanceId = 0;
     // Kept as the base pointer: comparing it needs no conversion of a possibly dead object.
     Entity* entity = nullptr;

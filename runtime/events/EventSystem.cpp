@@ -4,15 +4,15 @@
 
 #include "core/errors/Exception.h"
 #include "core/reflection/TypeInfo.h"
-#include "runtime/events/BaseAttribute.h"
 #include "runtime/entities/Entity.h"
 #include "runtime/entities/EntityTypeName.h"
+#include "runtime/entities/Root.h"
+#include "runtime/entities/Scene.h"
+#include "runtime/events/BaseAttribute.h"
 #include "runtime/events/EventAttribute.h"
 #include "runtime/events/InvokeAsyncAttribute.h"
 #include "runtime/events/InvokeAttribute.h"
 #include "runtime/events/ObjectSystemAttribute.h"
-#include "runtime/entities/Root.h"
-#include "runtime/entities/Scene.h"
 
 namespace Vyr
 {
@@ -170,6 +170,7 @@ void EventSystem::Dispose()
 
 void EventSystem::Add(const TypeMap& addTypes)
 {
+    MainThread::Check("EventSystem");
     auto next = std::make_unique<Registration>();
     next->allTypes = addTypes;
     for (const auto& [name, type] : addTypes)
@@ -289,6 +290,7 @@ const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity,
 
 const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* entity) const
 {
+    MainThread::Check("EventSystem");
     // An entity's type never changes, so what its type has is looked up once per set of tables.
     if (entity->systemsGeneration != generation)
     {
@@ -333,17 +335,20 @@ void EventSystem::GetComponent(Entity* entity, Entity* component)
 
 void EventSystem::Update()
 {
+    MainThread::Check("EventSystem");
     Entity::ReleaseDisposed();
     Drain<IUpdateSystem>(InstanceQueueIndex::Update);
 }
 
 void EventSystem::LateUpdate()
 {
+    MainThread::Check("EventSystem");
     Drain<ILateUpdateSystem>(InstanceQueueIndex::LateUpdate);
 }
 
 void EventSystem::Load()
 {
+    MainThread::Check("EventSystem");
     Drain<ILoadSystem>(InstanceQueueIndex::Load);
 }
 

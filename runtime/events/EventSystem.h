@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "core/ISingleton.h"
+#include "core/MainThread.h"
+#include "core/Singleton.h"
 #include "core/containers/ListComponent.h"
 #include "core/logging/Log.h"
-#include "core/Singleton.h"
 #include "core/reflection/TypeMap.h"
 #include "core/reflection/TypeName.h"
+#include "runtime/entities/SceneType.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/AInvokeAsyncHandler.h"
 #include "runtime/events/AInvokeHandler.h"
@@ -28,7 +30,6 @@
 #include "runtime/events/IInvoke.h"
 #include "runtime/events/ISystemType.h"
 #include "runtime/events/InstanceQueueIndex.h"
-#include "runtime/entities/SceneType.h"
 #include "runtime/events/systems/IAddComponentSystem.h"
 #include "runtime/events/systems/IAwakeAsyncSystem.h"
 #include "runtime/events/systems/IAwakeSystem.h"
@@ -54,7 +55,7 @@ class TypeInfo;
 /// find them. A reload calls `Add` again: it builds new tables aside and installs them only when
 /// the whole scan succeeded. Old tables and handler objects are kept until the event system
 /// closes, so a call running (or a handler coroutine suspended) across a reload never reaches
-/// freed memory. Main thread only.
+/// freed memory. Main thread only (checked in debug builds).
 class EventSystem final : public Singleton<EventSystem>, public ISingletonUpdate, public ISingletonLateUpdate
 {
 public:
@@ -348,6 +349,7 @@ private:
     template <typename A, typename Start>
     void ForEachMatchingHandler(Scene* scene, const Start& start) const
     {
+        MainThread::Check("EventSystem");
         if (scene == nullptr)
         {
             return;
@@ -428,6 +430,7 @@ private:
     template <typename Handler, typename A>
     [[nodiscard]] Handler* HandlerOf(std::int32_t key) const
     {
+        MainThread::Check("EventSystem");
         constexpr std::string_view argumentName = SimpleTypeName<A>();
         const InvokeMap* byKey = InvokesOf<A>();
         if (byKey == nullptr)

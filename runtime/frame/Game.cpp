@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 
@@ -235,6 +236,8 @@ void Game::Close()
     {
         task.Abandon();
     }
+    // A game started afterwards may run on another thread.
+    MainThread::Unbind();
 }
 
 }  // namespace Vyr

@@ -1,5 +1,6 @@
 #include "runtime/threading/MainThreadSynchronizationContext.h"
 
+#include "core/MainThread.h"
 #include "runtime/threading/ThreadTask.h"
 
 namespace Vyr
@@ -8,6 +9,7 @@ namespace Vyr
 MainThreadSynchronizationContext::MainThreadSynchronizationContext()
     : threadSynchronizationContext(std::make_shared<ThreadSynchronizationContext>())
 {
+    MainThread::Bind();
     SynchronizationContext::SetSynchronizationContext(threadSynchronizationContext.get());
 }
 

@@ -272,6 +272,10 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
         response.set_header("Location", plan.RedirectTo);
         return;
     }
+    for (const auto& [name, value] : plan.Headers)
+    {
+        response.set_header(name, value);
+    }
     if (plan.Status >= 300)
     {
         response.status = plan.Status;
@@ -279,10 +283,25 @@ void ContentServer::Impl::Answer(int mirror, const httplib::Request& request, ht
         return;
     }
 
+    const std::string etag = plan.ETag.value_or(plan.Respond ? std::string() : EntityTagOf(*body));
+    if (!etag.empty())
+    {
+        response.set_header("ETag", etag);
+    }
+    if (!plan.LastModified.empty())
+    {
+        response.set_header("Last-Modified", plan.LastModified);
+    }
+    // RFC 9110, 13.1.5: a range is served only while "If-Range" names the file as it is now
+    // (an entity tag compared strongly, or the exact date); otherwise the whole file goes out.
+    const std::string ifRange = request.get_header_value("If-Range");
+    const bool sameFile = ifRange.empty() || (!ifRange.starts_with("W/") && ifRange == etag) ||
+                          (!ifRange.starts_with("\"") && ifRange == plan.LastModified);
+
     std::size_t first = 0;
     std::size_t length = body->size();
     response.status = plan.Status;
-    if (plan.Ranges == RangeMode::Honour)
+    if (plan.Ranges == RangeMode::Honour && sameFile)
     {
         if (const auto range = ParseRange(request.get_header_value("Range")))
         {
@@ -515,6 +534,12 @@ void ContentServer::ReleaseStalled()
 const std::string& ContentServer::CaFile() const
 {
     return impl_->CaFile;
+}
+
+std::string EntityTagOf(std::string_view body)
+{
+    return "\"" + std::to_string(std::hash<std::string_view>{}(body)) + "-" + std::to_string(body.size()) +
+           "\"";
 }
 
 std::string PatternBody(std::size_t size)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Vyr::Testing
@@ -55,6 +56,13 @@ struct PathScript
     int RedirectStatus = 302;
     /// When set, makes the body of each normal answer from the request (after it is logged).
     std::function<std::string(const RecordedRequest&)> Respond = nullptr;
+    /// Sent with every answer that is not a failure or a redirect, besides the usual ones.
+    std::vector<std::pair<std::string, std::string>> Headers = {};
+    /// The entity tag sent with the file and checked against "If-Range": by default a strong
+    /// tag made from `Body` (none for `Respond` answers); empty for none.
+    std::optional<std::string> ETag = std::nullopt;
+    /// The "Last-Modified" date sent with the file and checked against "If-Range"; empty for none.
+    std::string LastModified = {};
 };
 
 /// An HTTP(S) server on 127.0.0.1 for tests: one listener per mirror, every request logged,
@@ -96,6 +104,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+/// The strong entity tag the server sends for `body` by default, quotes included.
+[[nodiscard]] std::string EntityTagOf(std::string_view body);
 
 /// A body of `size` bytes with no short repeat, so that a range served from the wrong offset, or
 /// a download resumed at the wrong place, cannot match it by chance.

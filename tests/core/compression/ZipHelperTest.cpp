@@ -9,12 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/compression/Crc32.h"
-#include "core/io/FileStream.h"
-#include "core/logging/Logger.h"
-#include "core/io/MemoryStream.h"
 #include "core/RandomGenerator.h"
+#include "core/compression/Crc32.h"
 #include "core/compression/ZipHelper.h"
+#include "core/io/FileStream.h"
+#include "core/io/MemoryStream.h"
+#include "core/logging/Logger.h"
+#include "tests/support/FailingStream.h"
 #include "tests/support/RawZipWriter.h"
 #include "tests/support/RecordingLog.h"
 #include "tests/support/TempFolder.h"
@@ -338,6 +339,93 @@ TEST_F(ZipFixture, DamagedArchivesThrow)
     corrupt[60] ^= 0xFF;  // inside the deflate data
     EXPECT_THROW(ZipHelper::UnZip(corrupt, Path("corrupt"), true), IOException);
     EXPECT_FALSE(fs::exists(Path("corrupt/f")));
+}
+
+// What an extraction came to: "extracted", or the type and text of what it threw.
+template <typename Extract>
+[[nodiscard]] std::string Outcome(Extract extract)
+{
+    try
+    {
+        extract();
+        return "extracted";
+    }
+    catch (const Exception& failure)
+    {
+        return std::string(failure.TypeName()) + ": " + failure.Message();
+    }
+}
+
+// Every one-byte flip and every truncation of a small archive: the stream overload refuses (or
+// accepts) each exactly as the byte overload does, where it used to crash inside libzip.
+TEST_F(ZipFixture, DamagedArchivesFareAlikeFromBytesAndFromAStream)
+{
+    const std::vector<std::uint8_t> archive = BuildRawZip({
+        {.Name = "a.txt", .Data = Bytes("the first entry, deflated"), .Deflate = true},
+        {.Name = "dir/b.txt", .Data = Bytes("second")},
+    });
+    std::vector<std::vector<std::uint8_t>> damaged;
+    for (std::size_t i = 0; i < archive.size(); ++i)
+    {
+        std::vector<std::uint8_t> flipped = archive;
+        flipped[i] ^= 0xFFU;
+        damaged.push_back(std::move(flipped));
+        damaged.emplace_back(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    int refused = 0;
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+    {
+        const std::string index = std::to_string(i);
+        const std::string fromBytes =
+            Outcome([&] { ZipHelper::UnZip(damaged[i], Path("bytes" + index), true); });
+        MemoryStream stream(damaged[i]);
+        const std::string fromStream =
+            Outcome([&] { ZipHelper::UnZip(stream, Path("stream" + index), true); });
+        EXPECT_EQ(fromStream, fromBytes) << "case " << i;
+        refused += fromBytes == "extracted" ? 0 : 1;
+    }
+    EXPECT_GT(refused, static_cast<int>(archive.size()));
+}
+
+TEST_F(ZipFixture, AStreamWhoseReadsFailIsRefused)
+{
+    const std::vector<std::uint8_t> archive =
+        BuildRawZip({{.Name = "a.txt", .Data = Noise(20000), .Deflate = true}});
+    for (const std::int64_t failAt :
+         {std::int64_t{0}, std::int64_t{100}, static_cast<std::int64_t>(archive.size()) - 30})
+    {
+        Testing::FailingStream stream(archive, failAt);
+        EXPECT_THROW(ZipHelper::UnZip(stream, Path("out"), true), IOException) << failAt;
+        EXPECT_FALSE(fs::exists(Path("out/a.txt"))) << failAt;
+    }
+}
+
+// No bytes are no archive, whichever overload they come through; nothing counts as extracted.
+TEST_F(ZipFixture, AnEmptyInputIsNotAnArchiveThroughAnyOverload)
+{
+    WriteTextFile(Path("empty.zip"), "");
+    MemoryStream stream;
+    ProgressLog progress;
+    const std::string expected = "Vyr.IOException: Cannot read the zip archive: Not a zip archive";
+    EXPECT_EQ(Outcome([&] { ZipHelper::UnZip(Path("empty.zip"), Path("a"), true, {}, progress.Callback()); }),
+              expected);
+    EXPECT_EQ(
+        Outcome(
+            [&]
+            { ZipHelper::UnZip(std::span<const std::uint8_t>(), Path("b"), true, {}, progress.Callback()); }),
+        expected);
+    EXPECT_EQ(Outcome([&] { ZipHelper::UnZip(stream, Path("c"), true, {}, progress.Callback()); }), expected);
+    EXPECT_TRUE(progress.Calls.empty());
+}
+
+TEST_F(ZipFixture, AnEntryDeclaringTheZip64MarkerSizeSaysWhatIsWrong)
+{
+    const std::vector<std::uint8_t> archive =
+        BuildRawZip({{.Name = "huge.bin", .Data = Bytes("tiny"), .DeclaredSize = 0xFFFFFFFFU}});
+    const std::string outcome = Outcome([&] { ZipHelper::UnZip(archive, Path("out"), true); });
+    EXPECT_EQ(outcome,
+              "Vyr.IOException: Cannot read the zip archive: an entry declares 0xFFFFFFFF bytes (the Zip64 "
+              "mark) but has no Zip64 record with its real size");
 }
 
 TEST_F(ZipFixture, FailuresAreLoggedAndThrownAgain)

@@ -9,7 +9,8 @@ namespace Vyr
 namespace
 {
 
-[[noreturn]] void ThrowFromNamedFunction()
+// Kept out of line, so an optimised build still has its frame on the stack of construction.
+[[noreturn, gnu::noinline]] void ThrowFromNamedFunction()
 {
     throw InvalidOperationException("it broke");
 }

@@ -4,6 +4,7 @@
 
 #include "core/errors/Exception.h"
 #include "core/io/FileHelper.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,38 @@ TEST_F(FileHelperTest, CopyDirectoryCopiesTheTreeOverExistingFiles)
     EXPECT_EQ(ReadTextFile(target / "own.txt"), "own");
     EXPECT_NO_THROW(FileHelper::CopyDirectory(At("missing"), (folder_.Path() / "none").string()));
     EXPECT_FALSE(fs::exists(folder_.Path() / "none"));
+}
+
+// A copy that runs out of room fails and leaves the old target file whole, with no temporary
+// beside it, where copying in place left a torn mixture of old and new.
+TEST_F(FileHelperTest, CopyDirectoryThatRunsOutOfRoomKeepsTheOldFiles)
+{
+    const std::string fresh(500000, 'n');
+    const std::string previous(300000, 'o');
+    WriteTextFile(Root() / "sub" / "big.bin", fresh);
+    const fs::path target = folder_.Path() / "copy";
+    WriteTextFile(target / "sub" / "big.bin", previous);
+    {
+        const Testing::FileSizeLimit full(400000);
+        EXPECT_ANY_THROW(FileHelper::CopyDirectory(Root().string(), target.string()));
+    }
+    EXPECT_EQ(fs::file_size(target / "sub" / "big.bin"), previous.size());
+    EXPECT_TRUE(ReadTextFile(target / "sub" / "big.bin") == previous);
+    for (const auto& entry : fs::recursive_directory_iterator(target))
+    {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+
+    FileHelper::CopyDirectory(Root().string(), target.string());
+    EXPECT_TRUE(ReadTextFile(target / "sub" / "big.bin") == fresh);
+}
+
+TEST_F(FileHelperTest, CopyDirectoryKeepsTheSourcesPermissions)
+{
+    fs::permissions(Root() / "a.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+    const fs::path target = folder_.Path() / "copy";
+    FileHelper::CopyDirectory(Root().string(), target.string());
+    EXPECT_EQ(fs::status(target / "a.txt").permissions(), fs::status(Root() / "a.txt").permissions());
 }
 
 TEST_F(FileHelperTest, CopyDirectoryRefusesAChildTargetByWholeComponents)

@@ -6,6 +6,7 @@
 #include "core/errors/Exception.h"
 #include "core/io/FileStream.h"
 #include "core/io/MemoryStream.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vyr
 {
@@ -44,8 +45,8 @@ TEST(StreamTest, WritingPastTheEndFillsTheGapWithZeros)
 
 TEST(StreamTest, FileStreamRoundTripAndErrors)
 {
-    const auto path = std::filesystem::temp_directory_path() / "vyr-stream-test.bin";
-    std::filesystem::remove(path);
+    const Testing::TempFolder folder;
+    const auto path = folder.Path() / "stream-test.bin";
     {
         FileStream file(path.string(), FileMode::CreateNew);
         const std::vector<std::uint8_t> bytes{7, 8, 9};

@@ -9,6 +9,7 @@
 #include "core/reflection/EnumHelper.h"
 #include "core/reflection/ObjectFactory.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/JsonHelper.h"
 #include "runtime/events/BaseAttribute.h"
 
 namespace Vyr::RegistryTest
@@ -332,6 +333,53 @@ TEST(AssemblyTest, AModuleLoadedAgainReplacesItsTypes)
     EXPECT_EQ(first.GetType("Vyr.RegistryTest.ReloadedThing"), &old);
     EXPECT_EQ(AssemblyHelper::GetAssemblyTypes({&first, &second}).Find("Vyr.RegistryTest.ReloadedThing"),
               &fresh);
+}
+
+struct Hull : Object
+{
+    int Sides = 0;
+    int Keel = 0;
+};
+
+struct Boat : Hull
+{
+    double Length = 0;
+};
+
+TEST(AssemblyTest, ABaseRegisteredAgainIsTheBaseOfTypesThatFoundTheOldOne)
+{
+    // One module registers a base, another derives from it; then a third registers the base again.
+    static Assembly baseModule("Vyr.HullBase");
+    static Assembly derivedModule("Vyr.HullDerived");
+    static Assembly reloadedBase("Vyr.HullReloaded");
+    auto& registry = TypeRegistry::Instance();
+    const auto describeHull = [](bool withKeel)
+    {
+        TypeBuilder<Hull> hull("Vyr.RegistryTest.Hull");
+        hull.Base<Object>().Field<&Hull::Sides>("Sides", 1);
+        if (withKeel)
+        {
+            hull.Field<&Hull::Keel>("Keel", 2);
+        }
+        return std::move(hull).Finish();
+    };
+    const auto& oldHull = registry.Register(describeHull(false), baseModule);
+    TypeBuilder<Boat> boatBuilder("Vyr.RegistryTest.Boat");
+    boatBuilder.Base<Hull>().Field<&Boat::Length>("Length", 3);
+    const auto& boat = registry.Register(std::move(boatBuilder).Finish(), derivedModule);
+    ASSERT_EQ(boat.Base(), &oldHull);
+    EXPECT_EQ(boat.FindField("Keel"), nullptr);
+
+    const auto& newHull = registry.Register(describeHull(true), reloadedBase);
+    EXPECT_EQ(boat.Base(), &newHull);
+    EXPECT_TRUE(boat.IsSubclassOf(TypeOf<Hull>()));
+    EXPECT_NE(boat.FindField("Keel"), nullptr);
+
+    const auto read = JsonHelper::FromJson(TypeOf<Hull>(), R"({"_t":"Boat","Length":2.5,"Keel":4})");
+    const auto* readBoat = dynamic_cast<const Boat*>(read.get());
+    ASSERT_NE(readBoat, nullptr);
+    EXPECT_EQ(readBoat->Length, 2.5);
+    EXPECT_EQ(readBoat->Keel, 4);
 }
 
 TEST(EnumHelperTest, IndexAndNamesFollowTheDeclaredOrder)

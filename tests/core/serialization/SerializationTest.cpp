@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/io/MemoryStream.h"
+#include "core/logging/Logger.h"
+#include "core/reflection/TypeRegistration.h"
 #include "core/serialization/BsonHelper.h"
 #include "core/serialization/JsonHelper.h"
-#include "core/logging/Logger.h"
-#include "core/io/MemoryStream.h"
 #include "core/serialization/ProtobufHelper.h"
 #include "core/serialization/SerializeHelper.h"
-#include "core/reflection/TypeRegistration.h"
 #include "tests/support/RecordingLog.h"
 
 namespace Vyr::SerializationTest
@@ -407,6 +407,53 @@ TEST(JsonHelperTest, TypedReadFailuresQuoteTheTextThenTheFailure)
     EXPECT_THROW((void)JsonHelper::FromJson(TypeOf<Sample>(), "{"), FormatException);
 }
 
+// Text after the document, a document that is an array, and nesting past the parser's depth are
+// refused as clearly as any other text that does not fit the record.
+TEST(JsonHelperTest, OnlyOneDocumentIsRead)
+{
+    for (const char* bad : {R"({"I32":1}{"I32":2})", R"({"I32":1} {"I32":2} )", R"({"I32":1}{"I32":)",
+                            "[1,2]", " \n[ ]", "[{\"I32\":1}]"})
+    {
+        EXPECT_THROW((void)JsonHelper::FromJson<Sample>(bad), Exception) << bad;
+        EXPECT_THROW((void)JsonHelper::FromJson(TypeOf<Sample>(), bad), FormatException) << bad;
+    }
+    EXPECT_EQ(JsonHelper::FromJson<Sample>(" {\"I32\":1} \r\n\t").I32, 1);
+    try
+    {
+        (void)JsonHelper::FromJson(TypeOf<Sample>(), R"({"I32":1}{"I32":2})");
+        FAIL();
+    }
+    catch (const FormatException& e)
+    {
+        EXPECT_EQ(e.Message(), "The JSON text holds a second document after the first.");
+    }
+}
+
+TEST(JsonHelperTest, NestingPastTheReadersLimitNamesTheLimit)
+{
+    const auto nested = [](int levels)
+    {
+        std::string text = R"({"I32":1,"Extra":)";
+        text += std::string(static_cast<std::size_t>(levels - 1), '[') + "0" +
+                std::string(static_cast<std::size_t>(levels - 1), ']') + "}";
+        return text;
+    };
+    EXPECT_EQ(JsonHelper::FromJson<Sample>(nested(98)).I32, 1);
+    try
+    {
+        (void)JsonHelper::FromJson(TypeOf<Sample>(), nested(99));
+        FAIL();
+    }
+    catch (const FormatException& e)
+    {
+        EXPECT_EQ(e.Message(),
+                  "The JSON text nests objects and arrays more than 98 levels deep, the reader's limit.");
+    }
+    // Brackets inside strings are text, not nesting.
+    EXPECT_THROW((void)JsonHelper::FromJson(TypeOf<Sample>(), nested(99).substr(0, 200) + "\"[[[\""),
+                 FormatException);
+}
+
 TEST(JsonHelperTest, ObjectsPrintAsJsonAndUnregisteredOnesFail)
 {
     SerializationTest::Inner inner;
@@ -478,6 +525,58 @@ TEST(BsonHelperTest, BadBytesFailWithTheTypesSimpleName)
         }
     }
     EXPECT_THROW((void)BsonHelper::Deserialize<Sample>(noise, 5, 100), ArgumentOutOfRangeException);
+}
+
+// libbson's own check lets text that is not UTF-8 through in string values: such a document is
+// refused on reading, at any depth, instead of reaching the record and failing when written.
+TEST(BsonHelperTest, StringsThatAreNotUtf8AreRefused)
+{
+    using Place = std::function<void(bson_t*, const std::string&)>;
+    const std::pair<const char*, Place> places[] = {
+        {"member", [](bson_t* d, const std::string& t) { BSON_APPEND_UTF8(d, "Text", t.c_str()); }},
+        {"nested record",
+         [](bson_t* d, const std::string& t)
+         {
+             bson_t child;
+             BSON_APPEND_DOCUMENT_BEGIN(d, "Nested", &child);
+             BSON_APPEND_UTF8(&child, "S", t.c_str());
+             bson_append_document_end(d, &child);
+         }},
+        {"list element",
+         [](bson_t* d, const std::string& t)
+         {
+             bson_t child;
+             BSON_APPEND_ARRAY_BEGIN(d, "MaybeList", &child);
+             BSON_APPEND_UTF8(&child, "0", "fine");
+             BSON_APPEND_UTF8(&child, "1", t.c_str());
+             bson_append_array_end(d, &child);
+         }},
+        {"member the record lacks",
+         [](bson_t* d, const std::string& t) { BSON_APPEND_UTF8(d, "Extra", t.c_str()); }},
+    };
+    for (const std::string bad : {"\xff", "\xc0\xaf", "\xed\xa0\x80", "ok\xc3", "\xf4\x90\x80\x80"})
+    {
+        for (const auto& [where, place] : places)
+        {
+            bson_t document = BSON_INITIALIZER;
+            place(&document, bad);
+            const std::span<const std::uint8_t> bytes(bson_get_data(&document), document.len);
+            try
+            {
+                (void)BsonHelper::Deserialize(TypeOf<Sample>(), bytes);
+                ADD_FAILURE() << where;
+            }
+            catch (const Exception& e)
+            {
+                EXPECT_EQ(e.Message(), "from bson error: Sample") << where;
+                EXPECT_THROW(std::rethrow_exception(e.InnerException()), FormatException) << where;
+            }
+            bson_destroy(&document);
+        }
+    }
+    Sample sample;
+    sample.Text = std::string("caf\xc3\xa9 \0 \xf0\x9f\x98\x80", 12);
+    EXPECT_EQ(BsonHelper::Deserialize<Sample>(BsonHelper::Serialize(sample)).Text, sample.Text);
 }
 
 TEST(BsonHelperTest, CloneMakesAnEqualButDistinctGraph)
@@ -574,6 +673,23 @@ TEST_F(ProtobufFailureTest, BadDataIsLoggedWithTheTypeNameAndRethrown)
         EXPECT_EQ(entry.Text.rfind("Vyr.SerializationTest.Sample Vyr.FormatException: ", 0), 0U)
             << entry.Text;
     }
+}
+
+TEST_F(ProtobufFailureTest, StringFieldsThatAreNotUtf8AreRefused)
+{
+    // field 9 (Text) "\xff"; field 15 (ByName) an entry whose key is "\xff"; field 13 (Nested)
+    // whose field 2 (S) is "\xc0\xaf".
+    for (const auto& bytes : {std::vector<std::uint8_t>{0x4A, 0x01, 0xFF},
+                              std::vector<std::uint8_t>{0x7A, 0x05, 0x0A, 0x01, 0xFF, 0x10, 0x01},
+                              std::vector<std::uint8_t>{0x6A, 0x04, 0x12, 0x02, 0xC0, 0xAF}})
+    {
+        EXPECT_THROW(
+            (void)ProtobufHelper::Deserialize(TypeOf<Sample>(), bytes, 0, static_cast<int>(bytes.size())),
+            FormatException);
+    }
+    const std::vector<std::uint8_t> good = {0x4A, 0x02, 0xC3, 0xA9};
+    const auto back = ProtobufHelper::Deserialize(TypeOf<Sample>(), good, 0, static_cast<int>(good.size()));
+    EXPECT_EQ(dynamic_cast<const Sample&>(*back).Text, "\xc3\xa9");
 }
 
 TEST(ProtobufHelperTest, DeeplyNestedInputIsRefused)

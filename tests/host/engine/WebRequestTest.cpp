@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "host/engine/ManualClockDriver.h"
 #include "host/engine/WebRequest.h"
 #include "tests/support/ContentServer.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vyr::Engine
@@ -27,6 +29,7 @@ using Testing::PatternBody;
 using Testing::PumpWebRequestsUntil;
 using Testing::RangeMode;
 using Testing::ReadTextFile;
+using Testing::SolidPng;
 using Testing::TempFolder;
 using Testing::WriteTextFile;
 
@@ -324,6 +327,51 @@ TEST_F(WebRequestThreadTest, IdleTimeoutCountsUploadedBytesToo)
     EXPECT_EQ(request->Error(), "Request timeout: no data for 30000 ms");
 }
 
+// A header of 1 MB, in one line or in many, fails with a text that names the cause (libcurl's
+// own report of it is "Out of memory").
+TEST_F(WebRequestThreadTest, AnOversizedResponseHeaderSaysSo)
+{
+    std::vector<std::pair<std::string, std::string>> manyLines;
+    for (int i = 0; i < 20; ++i)
+    {
+        manyLines.emplace_back("X-Pad" + std::to_string(i), std::string(50000, 'p'));
+    }
+    const std::vector<std::pair<std::string, std::string>> oneLine{
+        {"X-Pad", std::string(std::size_t{1} << 20U, 'p')}};
+    for (const auto& headers : {oneLine, manyLines})
+    {
+        server_.Serve("/big-header", {.Body = "x", .Headers = headers});
+        auto request = WebRequest::Get(server_.Url("big-header"));
+        request->SendWebRequest();
+        Finish(*request);
+        EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request->Error(), "The response header is larger than 102400 bytes");
+    }
+    server_.Serve("/big-header", {.Body = "x", .Headers = {{"X-Pad", std::string(90000, 'p')}}});
+    auto request = WebRequest::Get(server_.Url("big-header"));
+    request->SendWebRequest();
+    Finish(*request);
+    EXPECT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+}
+
+TEST(DownloadHandlerBufferTest, ABodyWithoutALengthStopsAtTheCap)
+{
+    DownloadHandlerBuffer::SetMaxBodySize(10);
+    DownloadHandlerBuffer handler;
+    EXPECT_EQ(handler.Begin({.StatusCode = 200}), "");
+    DownloadHandlerBuffer::SetMaxBodySize(
+        DownloadHandlerBuffer::DefaultMaxBodySize);  // the answer keeps its cap
+    const std::vector<std::byte> chunk(6, std::byte{1});
+    EXPECT_EQ(handler.Receive(chunk), "");
+    EXPECT_NE(handler.Receive(chunk), "");
+    EXPECT_EQ(handler.Data().size(), 6U);
+
+    DownloadHandlerBuffer::SetMaxBodySize(10);
+    DownloadHandlerBuffer announced;
+    EXPECT_NE(announced.Begin({.StatusCode = 200, .ContentLength = 11}), "");
+    DownloadHandlerBuffer::SetMaxBodySize(DownloadHandlerBuffer::DefaultMaxBodySize);
+}
+
 TEST_F(WebRequestThreadTest, TimeoutEndsAStalledRequest)
 {
     server_.Serve("/stall", {.Body = PatternBody(1000), .StallAfter = 10});
@@ -454,7 +502,8 @@ TEST_F(WebRequestThreadTest, FileAddressesReadPackagedFiles)
     EXPECT_EQ(missing->Result(), WebRequestResult::ConnectionError);
 }
 
-std::string TinyPng(std::uint32_t width, std::uint32_t height)
+// The first bytes of a PNG file, up to its size: no image data follows.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height)
 {
     std::string png = "\x89PNG\r\n\x1A\n";
     png += std::string("\0\0\0\x0D", 4) + "IHDR";
@@ -469,23 +518,32 @@ std::string TinyPng(std::uint32_t width, std::uint32_t height)
     return png;
 }
 
-TEST_F(WebRequestThreadTest, TextureRequestsReadThePngHeader)
+TEST_F(WebRequestThreadTest, TextureRequestsDecodeThePng)
 {
-    server_.Serve("/logo.png", {.Body = TinyPng(64, 32), .ContentType = "image/png"});
+    server_.Serve("/logo.png",
+                  {.Body = SolidPng(64, 32, {10, 20, 30, 255}, {1, 2, 3, 4}), .ContentType = "image/png"});
     server_.Serve("/logo.txt", {.Body = "not an image"});
+    server_.Serve("/header.png", {.Body = PngHeaderOnly(64, 32), .ContentType = "image/png"});
     auto request = WebRequest::GetTexture(server_.Url("logo.png"));
     request->SendWebRequest();
     Finish(*request);
     ASSERT_EQ(request->Result(), WebRequestResult::Success);
-    ASSERT_NE(request->TextureHandler()->Texture(), nullptr);
-    EXPECT_EQ(request->TextureHandler()->Texture()->Width(), 64);
-    EXPECT_EQ(request->TextureHandler()->Texture()->Height(), 32);
+    const Texture2D* texture = request->TextureHandler()->Texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 64);
+    EXPECT_EQ(texture->Height(), 32);
+    EXPECT_EQ(texture->PixelAt(0, 0), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(texture->PixelAt(63, 31), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
 
-    auto wrong = WebRequest::GetTexture(server_.Url("logo.txt"));
-    wrong->SendWebRequest();
-    Finish(*wrong);
-    EXPECT_EQ(wrong->Result(), WebRequestResult::DataProcessingError);
-    EXPECT_EQ(wrong->TextureHandler()->Texture(), nullptr);
+    for (const char* path : {"logo.txt", "header.png"})
+    {
+        SCOPED_TRACE(path);
+        auto wrong = WebRequest::GetTexture(server_.Url(path));
+        wrong->SendWebRequest();
+        Finish(*wrong);
+        EXPECT_EQ(wrong->Result(), WebRequestResult::DataProcessingError);
+        EXPECT_EQ(wrong->TextureHandler()->Texture(), nullptr);
+    }
 }
 
 TEST_F(WebRequestThreadTest, TlsChecksTheCertificateAndTrustsTheConfiguredAuthority)

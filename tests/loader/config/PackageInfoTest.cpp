@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/serialization/JsonHelper.h"
 #include "core/reflection/TypeRegistry.h"
+#include "core/serialization/JsonHelper.h"
+#include "core/text/Format.h"
 #include "loader/LoaderAssembly.h"
 #include "loader/config/PackageInfo.h"
 #include "tests/support/JsonMeaning.h"
@@ -21,7 +22,8 @@ constexpr std::string_view FullText = R"({
   "Area": 1, "InstallClearMode": 0, "ActivityConfigCdnUrl": "https://act.example/",
   "FontUrl": "font.ttf", "LExpand0": -9007199254740993, "LExpand1": 0, "LExpand2": 9223372036854775807,
   "SExpand0": "x", "SExpand1": "", "SExpand2": null, "IsLogoWindowShow": true, "IsLogoShow": false,
-  "IsUpdate": false, "IsRelease": false, "IsSDKLogin": false, "DownLoadZip": false, "En_cr_yptRelease": false
+  "IsUpdate": false, "IsRelease": false, "IsSDKLogin": false, "DownLoadZip": false, "En_cr_yptRelease": false,
+  "CodeSignKey": "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo="
 })";
 
 TEST(PackageInfoTest, AFullFileReadsAndWritesBackUnchangedInMeaning)
@@ -37,6 +39,7 @@ TEST(PackageInfoTest, AFullFileReadsAndWritesBackUnchangedInMeaning)
     EXPECT_EQ(info.InstallClearMode, 0);
     EXPECT_TRUE(info.IsLogoWindowShow);
     EXPECT_FALSE(info.En_cr_yptRelease);
+    EXPECT_EQ(info.CodeSignKey, "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=");
 
     const auto json = JsonHelper::ToJson(info);
     EXPECT_EQ(json.rfind(R"({ "_t" : "PackageInfo", "Address" : "10.0.0.1", )", 0), 0U) << json;
@@ -79,13 +82,35 @@ TEST(PackageInfoTest, AMemberOfTheWrongKindFails)
     EXPECT_THROW((void)JsonHelper::FromJson<PackageInfo>("not json"), Exception);
 }
 
+TEST(PackageInfoTest, TheTextFormListsTheMainFieldsAndEveryAddressAfterACommaOnce)
+{
+    const auto empty = JsonHelper::FromJson<PackageInfo>("{}");
+    EXPECT_EQ(
+        empty.ToString(),
+        "AppVer:0,SDKType:0,Lan:,ResVer:0,AssetBundleUrl:,AssetBundleUrlShenHe:,ChanelName:velmor,LogLevel:0,"
+        "GamePid:,CDNUrls:");
+
+    auto full = JsonHelper::FromJson<PackageInfo>(FullText);
+    const std::string expected =
+        "AppVer:120,SDKType:2,Lan:en,ResVer:-4,AssetBundleUrl:https://cdn.example/"
+        "ver.json,AssetBundleUrlShenHe:,"
+        "ChanelName:store,LogLevel:2,GamePid:pid,CDNUrls:,https://a.example/,https://b.example/";
+    EXPECT_EQ(full.ToString(), expected);
+    // Built once: later changes do not show.
+    full.AppVer = 999;
+    full.CDNUrls->push_back("https://c.example/");
+    EXPECT_EQ(full.ToString(), expected);
+    EXPECT_EQ(Format("{0}", full), expected);
+}
+
 TEST(PackageInfoTest, TheRecordBelongsToTheLoaderAssembly)
 {
     const auto& type = TypeOf<PackageInfo>();
     EXPECT_EQ(type.FullName(), "Vyr.Client.PackageInfo");
     EXPECT_EQ(type.GetAssembly(), &LoaderAssembly());
-    EXPECT_EQ(type.Fields().size(), 40U);
+    EXPECT_EQ(type.Fields().size(), 41U);
     EXPECT_EQ(type.FindFieldByNumber(40)->field->Name(), "En_cr_yptRelease");
+    EXPECT_EQ(type.FindFieldByNumber(41)->field->Name(), "CodeSignKey");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "core/serialization/JsonHelper.h"
 #include "core/serialization/SerializeHelper.h"
+#include "loader/config/RemoteVersion.h"
 #include "loader/config/RemoteVersionInfo.h"
+#include "runtime/frame/Game.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/JsonMeaning.h"
 
 namespace Vyr::Client
@@ -80,6 +83,38 @@ TEST(RemoteVersionInfoTest, TheDescriptionSurvivesProtocolBuffers)
     EXPECT_EQ((*copy->PackagesTagInfos)[0].Tags, (*info.PackagesTagInfos)[0].Tags);
     EXPECT_EQ(copy->IcpDes1, info.IcpDes1);
     EXPECT_EQ(copy->IExpand3, -1);
+}
+
+TEST(RemoteVersionInfoTest, ARedirectionHoldsForVersionsWithinBothBounds)
+{
+    ResetRemoteVersion reset;
+    reset.MinVer = 100;
+    reset.MaxVer = 110;
+    reset.Url = "https://old.example/ver.json";
+    for (const auto& [ver, url] :
+         {std::pair{99, ""}, std::pair{100, "https://old.example/ver.json"},
+          std::pair{105, "https://old.example/ver.json"}, std::pair{110, "https://old.example/ver.json"},
+          std::pair{111, ""}, std::pair{-2147483647 - 1, ""}})
+    {
+        EXPECT_EQ(reset.GetUrl(ver), url) << ver;
+    }
+    reset.Url.reset();
+    EXPECT_EQ(reset.GetUrl(105), "");
+    reset.MinVer = 120;  // an empty range holds nothing
+    reset.Url = "https://x.example/";
+    EXPECT_EQ(reset.GetUrl(115), "");
+}
+
+TEST(RemoteVersionInfoTest, TheSingletonHoldsNothingUntilTheVersionCheckFillsIt)
+{
+    const Testing::GameReset reset;
+    auto& remote = Game::AddSingleton<RemoteVersion>();
+    EXPECT_EQ(RemoteVersion::Instance(), &remote);
+    EXPECT_EQ(remote.Data, "");
+    EXPECT_EQ(remote.Info, nullptr);
+    remote.Data = R"({"ResVer": 3})";
+    remote.Info = std::make_shared<RemoteVersionInfo>(JsonHelper::FromJson<RemoteVersionInfo>(remote.Data));
+    EXPECT_EQ(RemoteVersion::Instance()->Info->ResVer, 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/errors/Exception.h"
+#include "loader/web/DownloadResumeRecord.h"
 #include "loader/web/FileDownloader.h"
 #include "loader/web/FileDownloaderManager.h"
 #include "loader/web/MultiUrlFileDownloader.h"
@@ -25,6 +26,28 @@ using Testing::ReadTextFile;
 using Testing::TaskOutcome;
 using Testing::TempFolder;
 using Testing::WriteTextFile;
+
+// A record that cannot be read whole counts as no record: the download then starts from 0.
+TEST(DownloadResumeRecordTest, OnlyAWholeRecordIsRead)
+{
+    const TempFolder folder;
+    const std::string partial = (folder.Path() / "f.bin").string();
+    const DownloadResumeRecord record{DownloadResumeRecord::ValidatorKind::LastModified,
+                                      "Wed, 21 Oct 2015 07:28:00 GMT", 123};
+    record.Save(partial);
+    EXPECT_EQ(DownloadResumeRecord::Load(partial), record);
+    EXPECT_EQ(ReadTextFile(DownloadResumeRecord::PathFor(partial)),
+              "Last-Modified\nWed, 21 Oct 2015 07:28:00 GMT\n123\n");
+    for (const std::string& damaged :
+         std::vector<std::string>{"", "ETag\n\"a\"\n", "ETag\n\"a\"\n12x\n", "Date\n\"a\"\n12\n",
+                                  "ETag\n\n12\n", "ETag\n\"a\"\n12\nmore\n", std::string(5000, 'x')})
+    {
+        WriteTextFile(DownloadResumeRecord::PathFor(partial), damaged);
+        EXPECT_FALSE(DownloadResumeRecord::Load(partial)) << damaged.substr(0, 40);
+    }
+    DownloadResumeRecord::Remove(partial);
+    EXPECT_FALSE(DownloadResumeRecord::Load(partial));
+}
 
 // Frames on a manual clock: the web pump runs where the engine runs it, after the frame time is
 // taken and before the timers.
@@ -85,6 +108,7 @@ struct ResumeCase
 {
     const char* Name;
     std::optional<std::size_t> Partial;
+    bool Recorded;  // the partial file has the record an interrupted download leaves beside it
     bool BreakResume;
     RangeMode Ranges;
     std::string ExpectedRange;  // empty: no Range header
@@ -94,12 +118,15 @@ struct ResumeCase
 TEST_F(FileDownloaderThreadTest, ResumesOrRestartsAsThePartialFileAllows)
 {
     const ResumeCase cases[] = {
-        {"no partial file", std::nullopt, true, RangeMode::Honour, "", 200000},
-        {"empty partial file", 0, true, RangeMode::Honour, "", 200000},
-        {"partial file resumed", 1000, true, RangeMode::Honour, "bytes=1000-", 199000},
-        {"partial file discarded", 1000, false, RangeMode::Honour, "", 200000},
-        {"server ignores the range", 1000, true, RangeMode::Ignore, "bytes=1000-", 200000},
+        {"no partial file", std::nullopt, false, true, RangeMode::Honour, "", 200000},
+        {"empty partial file", 0, false, true, RangeMode::Honour, "", 200000},
+        {"partial file resumed", 1000, true, true, RangeMode::Honour, "bytes=1000-", 199000},
+        {"partial file without its record starts over", 1000, false, true, RangeMode::Honour, "", 200000},
+        {"partial file discarded", 1000, true, false, RangeMode::Honour, "", 200000},
+        {"server ignores the range", 1000, true, true, RangeMode::Ignore, "bytes=1000-", 200000},
     };
+    const DownloadResumeRecord record{DownloadResumeRecord::ValidatorKind::ETag, Testing::EntityTagOf(body_),
+                                      body_.size()};
     for (const auto& item : cases)
     {
         SCOPED_TRACE(item.Name);
@@ -107,9 +134,14 @@ TEST_F(FileDownloaderThreadTest, ResumesOrRestartsAsThePartialFileAllows)
         server_.Serve("/f.bin", {.Body = body_, .Ranges = item.Ranges});
         const std::string path = Path("f.bin");
         std::filesystem::remove(path);
+        DownloadResumeRecord::Remove(path);
         if (item.Partial)
         {
             WriteTextFile(path, body_.substr(0, *item.Partial));
+        }
+        if (item.Recorded)
+        {
+            record.Save(path);
         }
         FileDownloader downloader;
         std::vector<std::int64_t> progress;
@@ -118,18 +150,150 @@ TEST_F(FileDownloaderThreadTest, ResumesOrRestartsAsThePartialFileAllows)
         StepUntil([&] { return done->Done; });
         EXPECT_FALSE(done->Fault);
         EXPECT_EQ(downloader.Error, "");
-        EXPECT_EQ(ReadTextFile(path), body_);
+        EXPECT_TRUE(ReadTextFile(path) == body_);
         EXPECT_EQ(downloader.ByteDownloadedNetword(), item.ExpectedNetwork);
         EXPECT_EQ(downloader.ByteDownloaded(), body_.size());
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.front(),
-                  item.BreakResume ? static_cast<std::int64_t>(item.Partial.value_or(0)) : 0);
+                  item.ExpectedRange.empty() ? 0 : static_cast<std::int64_t>(*item.Partial));
         const auto log = server_.RequestsFor("/f.bin");
         ASSERT_EQ(log.size(), 1U);
         EXPECT_EQ(log[0].Header("Range"), item.ExpectedRange);
+        EXPECT_EQ(log[0].Header("If-Range"), item.ExpectedRange.empty() ? "" : record.Validator);
+        EXPECT_FALSE(std::filesystem::exists(DownloadResumeRecord::PathFor(path)) && item.BreakResume)
+            << "a whole file keeps no record";
         downloader.Dispose();
         EXPECT_EQ(downloader.Request, nullptr);
         EXPECT_EQ(downloader.ByteDownloaded(), 0U);
+    }
+}
+
+struct SpliceCase
+{
+    const char* Name;
+    std::string Partial;
+    std::optional<std::string> RecordedTag;  // the ETag in the record beside the partial file
+    std::string ExpectedRange;
+    std::uint64_t ExpectedNetwork;
+};
+
+// A partial file that is not a start of the server's file (junk, or bytes of an older version of
+// it) must never be completed by splicing: the download ends with the server's file, whole.
+TEST_F(FileDownloaderThreadTest, ResumeSplicesOnlyOntoTheServersOwnFile)
+{
+    const std::string older = PatternBody(body_.size() + 7).substr(7);
+    const std::string tag = "\"v2\"";
+    const SpliceCase cases[] = {
+        {"junk without a record", std::string(30000, 'j'), std::nullopt, "", 200000},
+        {"full-length junk without a record", std::string(body_.size(), 'j'), std::nullopt, "", 200000},
+        {"start of an older version", older.substr(0, 30000), "\"v1\"", "bytes=30000-", 200000},
+        {"full-length older version", older, "\"v1\"", "bytes=200000-", 200000},
+        {"the whole file with its record", body_, tag, "bytes=200000-", 0},
+        {"a start of the file with its record", body_.substr(0, 30000), tag, "bytes=30000-", 170000},
+    };
+    server_.Serve("/f.bin", {.Body = body_, .ETag = tag});
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.Name);
+        server_.ClearRequests();
+        const std::string path = Path("f.bin");
+        WriteTextFile(path, item.Partial);
+        DownloadResumeRecord::Remove(path);
+        if (item.RecordedTag)
+        {
+            DownloadResumeRecord{DownloadResumeRecord::ValidatorKind::ETag, *item.RecordedTag, body_.size()}
+                .Save(path);
+        }
+        FileDownloader downloader;
+        auto done = Start(downloader.DownloadFileAsync(server_.Url("f.bin"), path, true));
+        StepUntil([&] { return done->Done; });
+        EXPECT_EQ(downloader.Error, "");
+        EXPECT_TRUE(ReadTextFile(path) == body_);
+        EXPECT_EQ(downloader.ByteDownloadedNetword(), item.ExpectedNetwork);
+        const auto log = server_.RequestsFor("/f.bin");
+        ASSERT_EQ(log.size(), 1U);
+        EXPECT_EQ(log[0].Header("Range"), item.ExpectedRange);
+        EXPECT_EQ(log[0].Header("If-Range"), item.RecordedTag.value_or(""));
+        downloader.Dispose();
+    }
+}
+
+// The server's file changed length under the same validator: the 206 is not spliced on; the
+// partial file and its record go, and the next attempt fetches the file from 0.
+TEST_F(FileDownloaderThreadTest, AContinuationOfAnotherLengthStartsOver)
+{
+    server_.Serve("/f.bin", {.Body = body_});
+    const std::string path = Path("f.bin");
+    WriteTextFile(path, body_.substr(0, 1000));
+    DownloadResumeRecord{DownloadResumeRecord::ValidatorKind::ETag, Testing::EntityTagOf(body_), 150000}.Save(
+        path);
+    FileDownloader first;
+    auto done = Start(first.DownloadFileAsync(server_.Url("f.bin"), path, true));
+    StepUntil([&] { return done->Done; });
+    EXPECT_NE(first.Error.find("does not continue the partial file"), std::string::npos) << first.Error;
+    EXPECT_EQ(std::filesystem::file_size(path), 0U);
+    EXPECT_FALSE(DownloadResumeRecord::Load(path));
+    first.Dispose();
+
+    FileDownloader second;
+    done = Start(second.DownloadFileAsync(server_.Url("f.bin"), path, true));
+    StepUntil([&] { return done->Done; });
+    EXPECT_EQ(second.Error, "");
+    EXPECT_TRUE(ReadTextFile(path) == body_);
+    EXPECT_EQ(server_.RequestsFor("/f.bin").back().Header("Range"), "");
+}
+
+struct ValidatorCase
+{
+    const char* Name;
+    std::string ETag;
+    std::string LastModified;
+    std::optional<DownloadResumeRecord> ExpectedRecord;
+};
+
+// A cut download leaves the first answer's validator and length beside the partial file, and the
+// next attempt resumes under it; without a validator there is nothing to vouch for the partial
+// file, so the next attempt starts from 0.
+TEST_F(FileDownloaderThreadTest, ACutDownloadResumesUnderTheFirstAnswersValidator)
+{
+    using Kind = DownloadResumeRecord::ValidatorKind;
+    const std::string date = "Wed, 21 Oct 2015 07:28:00 GMT";
+    const ValidatorCase cases[] = {
+        {"entity tag", "\"abc\"", date, DownloadResumeRecord{Kind::ETag, "\"abc\"", 200000}},
+        {"weak entity tag falls back to the date", "W/\"abc\"", date,
+         DownloadResumeRecord{Kind::LastModified, date, 200000}},
+        {"date alone", "", date, DownloadResumeRecord{Kind::LastModified, date, 200000}},
+        {"no validator", "", "", std::nullopt},
+    };
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.Name);
+        server_.ClearRequests();
+        const std::string path = Path("cut.bin");
+        std::filesystem::remove(path);
+        server_.Serve(
+            "/cut.bin",
+            {.Body = body_, .CutAfter = 80000, .ETag = item.ETag, .LastModified = item.LastModified});
+        FileDownloader cut;
+        auto done = Start(cut.DownloadFileAsync(server_.Url("cut.bin"), path, true));
+        StepUntil([&] { return done->Done; });
+        EXPECT_FALSE(cut.Error.empty());
+        EXPECT_EQ(std::filesystem::file_size(path), 80000U);
+        EXPECT_EQ(DownloadResumeRecord::Load(path), item.ExpectedRecord);
+        cut.Dispose();
+
+        server_.Serve("/cut.bin", {.Body = body_, .ETag = item.ETag, .LastModified = item.LastModified});
+        FileDownloader resumed;
+        done = Start(resumed.DownloadFileAsync(server_.Url("cut.bin"), path, true));
+        StepUntil([&] { return done->Done; });
+        EXPECT_EQ(resumed.Error, "");
+        EXPECT_TRUE(ReadTextFile(path) == body_);
+        const auto second = server_.RequestsFor("/cut.bin").back();
+        EXPECT_EQ(second.Header("Range"), item.ExpectedRecord ? "bytes=80000-" : "");
+        EXPECT_EQ(second.Header("If-Range"), item.ExpectedRecord ? item.ExpectedRecord->Validator : "");
+        EXPECT_EQ(resumed.ByteDownloadedNetword(), item.ExpectedRecord ? 120000U : 200000U);
+        EXPECT_FALSE(DownloadResumeRecord::Load(path));
+        resumed.Dispose();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/ContentServerTasks.h"
 #include "tests/support/GameReset.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vyr
 {
@@ -19,29 +20,17 @@ using Testing::ContentServer;
 class UpFileHelperThreadTest : public ::testing::Test
 {
 protected:
-    UpFileHelperThreadTest()
-    {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~UpFileHelperThreadTest() override { std::filesystem::remove_all(folder_); }
-    UpFileHelperThreadTest(const UpFileHelperThreadTest&) = delete;
-    UpFileHelperThreadTest& operator=(const UpFileHelperThreadTest&) = delete;
-    UpFileHelperThreadTest(UpFileHelperThreadTest&&) = delete;
-    UpFileHelperThreadTest& operator=(UpFileHelperThreadTest&&) = delete;
-
     void Write(const std::string& name, const std::string& text) const
     {
-        std::ofstream(folder_ / name, std::ios::binary) << text;
+        std::ofstream(folder_.Path() / name, std::ios::binary) << text;
     }
 
     Testing::GameReset reset_;
     Testing::LogCapture log_;
     ContentServer server_;
-    // One folder per test: ctest runs the tests of this program side by side.
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() /
-        ("vyr-upfilehelper-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A private folder per test: ctest runs the tests of this program side by side, and two
+    // runs of the suite may share the machine.
+    Testing::TempFolder folder_;
 };
 
 TEST_F(UpFileHelperThreadTest, DeletesOnlyTheFilesTheServerAccepted)
@@ -54,7 +43,7 @@ TEST_F(UpFileHelperThreadTest, DeletesOnlyTheFilesTheServerAccepted)
     Write("b.log", "second");
     Write("c.log", "third");
     std::filesystem::create_directories(folder_ / "sub");  // only the top level is sent
-    const auto outcome = AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), folder_.string()));
+    const auto outcome = AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), folder_.Path().string()));
     EXPECT_FALSE(outcome.Fault) << outcome.FaultMessage();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "a.log"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "b.log"));
@@ -69,7 +58,7 @@ TEST_F(UpFileHelperThreadTest, FailedUploadsAreLoggedAndKept)
 {
     server_.Serve("/upload", {.Body = "down", .Status = 503});
     Write("a.log", "first");
-    const auto outcome = AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), folder_.string()));
+    const auto outcome = AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), folder_.Path().string()));
     EXPECT_FALSE(outcome.Fault);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "a.log"));
     ASSERT_EQ(log_.Lines("Error").size(), 1U);
@@ -78,9 +67,8 @@ TEST_F(UpFileHelperThreadTest, FailedUploadsAreLoggedAndKept)
 
 TEST_F(UpFileHelperThreadTest, NothingToDoCompletesAtOnce)
 {
-    EXPECT_TRUE(
-        AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), (folder_ / "missing").string())).Done);
-    EXPECT_TRUE(AwaitWeb(UpFileHelper::UpFileWeb("", folder_.string())).Done);
+    EXPECT_TRUE(AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), folder_ / "missing")).Done);
+    EXPECT_TRUE(AwaitWeb(UpFileHelper::UpFileWeb("", folder_.Path().string())).Done);
     EXPECT_TRUE(server_.Requests().empty());
 }
 
@@ -88,7 +76,7 @@ TEST_F(UpFileHelperThreadTest, AFileNameThatWouldForgeHeadersStopsTheUploads)
 {
     server_.Serve("/upload", {.Body = R"({"code":200})"});
     Write("bad\".log", "x");
-    const auto outcome = AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), folder_.string()));
+    const auto outcome = AwaitWeb(UpFileHelper::UpFileWeb(server_.Url("upload"), folder_.Path().string()));
     EXPECT_NE(outcome.FaultMessage().find("double quote"), std::string::npos);
     EXPECT_TRUE(server_.Requests().empty());
     EXPECT_TRUE(std::filesystem::exists(folder_ / "bad\".log"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/ObjectPool.h"
 #include "core/reflection/AssemblyHelper.h"
+#include "core/reflection/TypeRegistry.h"
 #include "loader/LoaderAssembly.h"
 #include "loader/web/WebRequestAsync.h"
 #include "runtime/entities/Scene.h"
@@ -46,6 +48,19 @@ protected:
     Testing::RuntimeWorld world_;
     ContentServer server_;
 };
+
+TEST_F(WebRequestAsyncThreadTest, TheEntityIsARegisteredTypeMadeByTypeAndSeenByTheScan)
+{
+    const TypeInfo* type = TypeRegistry::Instance().Find("Vyr.WebRequestAsync");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->Base(), &TypeOf<Entity>());
+    EXPECT_EQ(&Events().GetType("Vyr.WebRequestAsync"), type);
+
+    Entity* created = Testing::RuntimeWorld::TopScene().AddComponent(typeid(WebRequestAsync));
+    EXPECT_NE(dynamic_cast<WebRequestAsync*>(created), nullptr);
+    const auto fetched = ObjectPool::Instance()->Fetch(typeid(WebRequestAsync));
+    EXPECT_NE(dynamic_cast<WebRequestAsync*>(fetched.get()), nullptr);
+}
 
 TEST_F(WebRequestAsyncThreadTest, DownloadCompletesInTheFrameTheRequestIsDone)
 {

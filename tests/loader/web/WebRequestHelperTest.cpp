@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 
@@ -124,6 +125,27 @@ TEST_F(WebRequestHelperThreadTest, GetReturnsTheBodyOrFaultsWithTheDescription)
     EXPECT_TRUE(log_.Lines("Error").empty());  // the one-shot Get does not log
 }
 
+// A limit under a second is still a limit: against a server that never answers, the request
+// ends after about that long instead of waiting for ever.
+TEST_F(WebRequestHelperThreadTest, SubSecondTimeoutsEndTheRequest)
+{
+    server_.Serve("/silent", {.Body = "never sent", .StallAfter = 0});
+    const std::string link = server_.Url("silent");
+    const auto started = std::chrono::steady_clock::now();
+    const auto once = AwaitWeb(WebRequestHelper::Get(link, 0.5F));
+    const auto randomised = AwaitWeb(WebRequestHelper::GetApendRand(link, 0.99F));
+    const auto retried = AwaitWeb(WebRequestHelper::Get(link, 2, 0.01F));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    for (const auto* outcome : {&once, &randomised, &retried})
+    {
+        ASSERT_TRUE(outcome->Done);
+        EXPECT_NE(outcome->FaultMessage().find("error:Request timeout"), std::string::npos)
+            << outcome->FaultMessage();
+    }
+    EXPECT_EQ(server_.RequestsFor("/silent").size(), 4U);
+    server_.ReleaseStalled();
+}
+
 TEST_F(WebRequestHelperThreadTest, GetWithAnAddressTheLibraryCannotParseFailsClearly)
 {
     const std::string link = server_.Url("a b.txt");
@@ -199,6 +221,39 @@ TEST_F(WebRequestHelperThreadTest, GetBytesGivesUpOnAStalledServer)
     EXPECT_EQ(outcome->Value, "<none>");
     ASSERT_EQ(log_.Lines("Error").size(), 1U);
     EXPECT_NE(log_.Lines("Error")[0].find("Request timeout"), std::string::npos);
+}
+
+// Bodies kept in memory are capped; a longer one fails the request with a text that says why.
+TEST_F(WebRequestHelperThreadTest, InMemoryBodiesPastTheCapFailClearly)
+{
+    struct RestoreCap
+    {
+        RestoreCap(const RestoreCap&) = delete;
+        RestoreCap& operator=(const RestoreCap&) = delete;
+        RestoreCap(RestoreCap&&) = delete;
+        RestoreCap& operator=(RestoreCap&&) = delete;
+        RestoreCap() { Engine::DownloadHandlerBuffer::SetMaxBodySize(4096); }
+        ~RestoreCap()
+        {
+            Engine::DownloadHandlerBuffer::SetMaxBodySize(Engine::DownloadHandlerBuffer::DefaultMaxBodySize);
+        }
+    } const cap;
+    EXPECT_EQ(Engine::DownloadHandlerBuffer::DefaultMaxBodySize, std::uint64_t{64} << 20U);
+    const std::string tooLong =
+        "The response body is larger than the limit of 4096 bytes for an answer kept in memory";
+    server_.Serve("/big", {.Body = std::string(4097, 'b')});
+    server_.Serve("/fits", {.Body = std::string(4096, 'f')});
+
+    const auto text = AwaitWeb(WebRequestHelper::Get(server_.Url("big"), 0.0F));
+    EXPECT_EQ(text.FaultMessage(),
+              "result:DataProcessingError link:" + server_.Url("big") + " error:" + tooLong + " ");
+    EXPECT_EQ(AwaitWeb(BytesText(server_.Url("big"))).Value, "<none>");
+    ASSERT_EQ(log_.Lines("Error").size(), 1U);
+    EXPECT_NE(log_.Lines("Error")[0].find(tooLong), std::string::npos);
+    const auto posted = AwaitWeb(WebRequestHelper::PostJsonWithRequest(server_.Url("big"), "{}"));
+    EXPECT_NE(posted.FaultMessage().find(tooLong), std::string::npos) << posted.FaultMessage();
+
+    EXPECT_EQ(AwaitWeb(WebRequestHelper::Get(server_.Url("fits"), 0.0F)).Value, std::string(4096, 'f'));
 }
 
 TEST_F(WebRequestHelperThreadTest, PostJsonSendsUtf8JsonToTheEscapedAddress)

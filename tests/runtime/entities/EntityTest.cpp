@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "core/reflection/AssemblyHelper.h"
-#include "core/errors/Exception.h"
 #include "core/ObjectPool.h"
+#include "core/errors/Exception.h"
+#include "core/reflection/AssemblyHelper.h"
 #include "core/reflection/TypeRegistration.h"
 #include "runtime/entities/Entity.h"
 #include "runtime/entities/EntityRef.h"
 #include "runtime/entities/EntitySerialization.h"
-#include "runtime/events/EventSystem.h"
-#include "runtime/events/ObjectSystemAttribute.h"
 #include "runtime/entities/Root.h"
 #include "runtime/entities/Scene.h"
+#include "runtime/events/EventSystem.h"
+#include "runtime/events/ObjectSystemAttribute.h"
 #include "tests/runtime/RuntimeWorld.h"
 
 namespace Vyr::EntityTest
@@ -160,6 +160,22 @@ protected:
     }
 };
 
+// An entity whose destroy system tells whether its parent still lists it.
+class Probe : public Entity, public IDestroy
+{
+};
+
+class ProbeDestroy : public DestroySystem<Probe>
+{
+protected:
+    void Destroy(Probe* self) override
+    {
+        const Entity* parent = self->Parent();
+        const bool listed = parent != nullptr && parent->GetChild<Probe>(self->Id()) == self;
+        calls.push_back(std::string("destroy probe, ") + (listed ? "still listed" : "unlisted"));
+    }
+};
+
 // An entity whose destroy system tries to move it out from under its parent.
 class Clinger : public Entity, public IDestroy
 {
@@ -242,6 +258,11 @@ VYR_REGISTER_TYPE(EntityTest::BagAddComponent, "Vyr.EntityTest.BagAddComponent")
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
 VYR_REGISTER_TYPE(EntityTest::BagGetComponent, "Vyr.EntityTest.BagGetComponent")
+{
+    type.Attribute<Vyr::ObjectSystemAttribute>();
+}
+VYR_REGISTER_TYPE(EntityTest::Probe, "Vyr.EntityTest.Probe") {}
+VYR_REGISTER_TYPE(EntityTest::ProbeDestroy, "Vyr.EntityTest.ProbeDestroy")
 {
     type.Attribute<Vyr::ObjectSystemAttribute>();
 }
@@ -429,8 +450,7 @@ TEST_F(EntityTreeTest, AttachingTwiceUnderTheSameParentOnlyLogs)
 {
     Unit* unit = Top().AddChild<Unit>();
     EXPECT_EQ(Top().AddChild(unit), unit);
-    EXPECT_EQ(world.Lines("Error"),
-              (std::vector<std::string>{"重复设置了Parent: Unit parent: Scene (Process)"}));
+    EXPECT_EQ(world.Lines("Error"), (std::vector<std::string>{"重复设置了Parent: Unit parent: Scene"}));
     EXPECT_EQ(Top().GetChild<Unit>(unit->Id()), unit);
 }
 
@@ -508,7 +528,7 @@ TEST_F(EntityTreeTest, DisposeGoesComponentsThenChildrenThenTheEntityItself)
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(EntityTreeTest, AMemberDisposedEarlyAndReusedFromThePoolIsNotDisposedAgainWithItsOldParent)
+TEST_F(EntityTreeTest, APooledMemberDisposedEarlyIsNotHandedOutAgainWhileItsOldParentIsDisposing)
 {
     Bag* bag = Top().AddChild<Bag>();
     Move* victim = bag->AddChild<Move>(true);
@@ -517,7 +537,9 @@ TEST_F(EntityTreeTest, AMemberDisposedEarlyAndReusedFromThePoolIsNotDisposedAgai
     spawner->SpawnUnder = &Top();
 
     bag->Dispose();
-    ASSERT_EQ(spawner->Spawned, victim) << "the pool hands the disposed member out again";
+    ASSERT_NE(spawner->Spawned, nullptr);
+    EXPECT_NE(spawner->Spawned, victim);
+    EXPECT_TRUE(victim->IsDisposed());
     EXPECT_FALSE(spawner->Spawned->IsDisposed());
     EXPECT_EQ(Top().GetChild<Move>(spawner->Spawned->Id()), spawner->Spawned);
 }
@@ -560,6 +582,17 @@ TEST_F(EntityTreeTest, RemovingActsOnlyOnWhatIsThere)
     EXPECT_TRUE(foreign->IsDisposed());
 }
 
+TEST_F(EntityTreeTest, RemovingAChildUnlinksItBeforeItsDestroySystemsRun)
+{
+    Bag* bag = Top().AddChild<Bag>();
+    auto* probe = bag->AddChild<Probe>();
+    bag->RemoveChild(probe->Id());
+    EXPECT_EQ(calls, (std::vector<std::string>{"destroy probe, unlisted"}));
+    EXPECT_TRUE(probe->IsDisposed());
+    EXPECT_EQ(bag->GetChild<Probe>(probe->Id()), nullptr);
+    EXPECT_EQ(probe->Parent(), nullptr);
+}
+
 TEST_F(EntityTreeTest, APooledEntityComesBackWithWhatItHeld)
 {
     Unit* unit = Top().AddChild<Unit, int>(40, true);
@@ -567,6 +600,11 @@ TEST_F(EntityTreeTest, APooledEntityComesBackWithWhatItHeld)
     const std::int64_t firstInstance = unit->InstanceId();
     const EntityRef<Unit> held(unit);
     unit->Dispose();
+    // It waits out the frame of its disposal like any entity, then goes back to the pool.
+    EXPECT_EQ(Pooled(typeid(Unit)), 0U);
+    Testing::RuntimeWorld::Frame();
+    EXPECT_EQ(Pooled(typeid(Unit)), 0U);
+    Testing::RuntimeWorld::Frame();
     EXPECT_EQ(Pooled(typeid(Unit)), 1U);
 
     Unit* again = Top().AddChild<Unit>(true);
@@ -664,12 +702,17 @@ TEST_F(EntityTreeTest, AnEntityRefTellsALivingEntityFromAGoneOne)
     const EntityRef<Unit> ref(unit);
     EXPECT_EQ(ref.Get(), unit);
     EXPECT_TRUE(ref);
+    EXPECT_EQ(ref->Id(), unit->Id());
     unit->Dispose();
     EXPECT_EQ(ref.Get(), nullptr);
+    // A member access through a gone entity is an error, never a null to follow.
+    EXPECT_THROW(static_cast<void>(ref->Id()), ObjectDisposedException);
     // The next frame frees the memory; the ref still answers without touching it.
     Testing::RuntimeWorld::Frame();
     EXPECT_FALSE(ref);
+    EXPECT_THROW(static_cast<void>(ref->Hp), ObjectDisposedException);
     EXPECT_EQ(EntityRef<Unit>().Get(), nullptr);
+    EXPECT_THROW(static_cast<void>(EntityRef<Unit>()->Hp), ObjectDisposedException);
 }
 
 }  // namespace

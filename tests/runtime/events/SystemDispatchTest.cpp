@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/reflection/AssemblyHelper.h"
+#include "core/ObjectPool.h"
 #include "core/errors/Exception.h"
+#include "core/reflection/AssemblyHelper.h"
 #include "core/reflection/TypeRegistration.h"
 #include "runtime/entities/Entity.h"
+#include "runtime/entities/Scene.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/events/ObjectSystemAttribute.h"
-#include "runtime/entities/Scene.h"
 #include "tests/runtime/RuntimeWorld.h"
 
 namespace Vyr::SystemDispatchTest
@@ -27,6 +28,14 @@ public:
     bool DisposeInUpdate = false;
     bool SpawnInUpdate = false;
 };
+
+// Disposes itself in its first update system and spawns a pooled successor of its own type.
+class Respawner : public Entity
+{
+public:
+    bool RespawnInUpdate = false;
+};
+Respawner* spawned = nullptr;
 
 class Quiet : public Entity
 {
@@ -89,6 +98,34 @@ class TickerUpdateC : public UpdateSystem<Ticker>
 {
 protected:
     void Update(Ticker* self) override { calls.push_back("C " + std::to_string(self->Id())); }
+};
+
+class RespawnerUpdateFirst : public UpdateSystem<Respawner>
+{
+protected:
+    void Update(Respawner* self) override
+    {
+        if (!self->RespawnInUpdate)
+        {
+            return;
+        }
+        self->RespawnInUpdate = false;
+        Entity* parent = self->Parent();
+        const std::int64_t id = self->Id();
+        self->Dispose();
+        spawned = parent->AddChildWithId<Respawner>(id + 100, true);
+    }
+};
+
+// Records which entity the rest of the drain runs on.
+class RespawnerUpdateSecond : public UpdateSystem<Respawner>
+{
+protected:
+    void Update(Respawner* self) override
+    {
+        calls.push_back("second " + std::to_string(self->Id()) +
+                        (self->IsDisposed() ? " disposed" : " live"));
+    }
 };
 
 class QuietAwake : public AwakeSystem<Quiet>
@@ -166,6 +203,8 @@ VYR_TEST_SYSTEM(OwnerAddComponent)
 VYR_TEST_SYSTEM(TickerUpdateA)
 VYR_TEST_SYSTEM(TickerUpdateB)
 VYR_TEST_SYSTEM(TickerUpdateC)
+VYR_TEST_SYSTEM(RespawnerUpdateFirst)
+VYR_TEST_SYSTEM(RespawnerUpdateSecond)
 VYR_TEST_SYSTEM(QuietAwake)
 VYR_TEST_SYSTEM(LoadedLoad)
 VYR_TEST_SYSTEM(LoadedLateUpdate)
@@ -187,6 +226,7 @@ protected:
     SystemDispatchTest()
     {
         calls.clear();
+        spawned = nullptr;
         first = VyrTask::Create(false);
         second = VyrTask::Create(false);
         Events().Add(AssemblyHelper::GetAssemblyTypes({&ModuleAssembly()}));
@@ -249,6 +289,26 @@ TEST_F(SystemDispatchTest, AnEntityDisposedInItsOwnUpdateFinishesTheDrainAndIsDr
     Update();
     EXPECT_EQ(calls, (std::vector<std::string>{"A 2", "B 2", "C 2"}));
     EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Update), 1U);
+}
+
+TEST_F(SystemDispatchTest, APooledEntityDisposedInTheDrainIsNotHandedOutAgainBeforeItsFrameEnds)
+{
+    auto* doomed = Top().AddChildWithId<Respawner>(1, true);
+    doomed->RespawnInUpdate = true;
+    Update();
+    // The rest of the drain still runs on the disposed entity, not on its successor.
+    EXPECT_EQ(calls, (std::vector<std::string>{"second 1 disposed"}));
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_NE(spawned, doomed);
+    EXPECT_FALSE(spawned->IsDisposed());
+
+    // Kept through the next frame too, then back in the pool.
+    calls.clear();
+    Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"second 101 live"}));
+    EXPECT_EQ(ObjectPool::Instance()->Count(typeid(Respawner)), 0U);
+    Update();
+    EXPECT_EQ(ObjectPool::Instance()->Count(typeid(Respawner)), 1U);
 }
 
 TEST_F(SystemDispatchTest, OnlyTheQueuesATypeAsksForAreJoined)
