@@ -9,6 +9,7 @@
 #include "core/errors/Exception.h"
 #include "core/serialization/BsonDocument.h"
 #include "core/serialization/BsonValue.h"
+#include "loader/config/AssetsBundleHelper.h"
 
 namespace Vyr
 {
@@ -92,6 +93,11 @@ GmLogSettings GmLogSettings::Parse(std::string_view json)
         Refuse("\"GMPublicKey\" is no RSA public key.");
     }
     return settings;
+}
+
+GmLogSettings GmLogSettings::LoadPackaged()
+{
+    return Parse(AssetsBundleHelper::LoadText(std::string(FileName)));
 }
 
 }  // namespace Vyr

@@ -27,6 +27,9 @@ public:
     /// public key a readable RSA key, the suffix three decimal digits. Anything else throws
     /// FormatException naming the member at fault.
     [[nodiscard]] static GmLogSettings Parse(std::string_view json);
+    /// Reads the packaged settings file (beside "PackageInfo.txt"). Throws IOException when it
+    /// is not packaged, FormatException when it is not usable.
+    [[nodiscard]] static GmLogSettings LoadPackaged();
 
     [[nodiscard]] const std::string& GMPublicKey() const noexcept { return publicKey; }
     [[nodiscard]] const std::string& GMPrivateTokendev() const noexcept { return devToken; }

@@ -33,12 +33,14 @@ Client::HeaderPairs& SharedHeads()
     return heads;
 }
 
+// The settings given, else those of the packaged file, which a failure leaves to be read again
+// by the next submission (its warning names the cause, never a value).
 const GmLogSettings& RequireSettings()
 {
-    const auto& settings = CurrentSettings();
+    auto& settings = CurrentSettings();
     if (!settings)
     {
-        throw InvalidOperationException("The GM log settings have not been given.");
+        settings = GmLogSettings::LoadPackaged();
     }
     return *settings;
 }

@@ -15,7 +15,8 @@ namespace Vyr
 /// access token AES-encrypted with a one-time key, and "encrypt-feign", that key RSA-encrypted
 /// with the service's public key. The service recovers the key with its private key and the token
 /// with the key. The key, the tokens and the suffix are the deployment's settings
-/// (`GmLogSettings`), given before the first submission. Main thread only.
+/// (`GmLogSettings`): given with `SetSettings`, or read from the packaged settings file when a
+/// submission finds none. Main thread only.
 class HttpGmHelper
 {
 public:
@@ -28,8 +29,8 @@ public:
     [[nodiscard]] static bool HasSettings() noexcept;
 
     /// The test environment's token when the package holds a configuration whose
-    /// `En_cr_yptRelease` is false; the release token otherwise. Throws InvalidOperationException
-    /// without settings.
+    /// `En_cr_yptRelease` is false; the release token otherwise. Throws when there are no
+    /// settings and the packaged file cannot give them.
     [[nodiscard]] static std::string GetPrivateToken();
     /// The one-time key: the first 13 digits of the frame time in ms, then the settings' suffix.
     [[nodiscard]] static std::string GenerateDynamicPassword();

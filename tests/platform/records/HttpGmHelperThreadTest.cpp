@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <memory>
 #include <string>
@@ -8,8 +7,10 @@
 #include "core/text/Base64.h"
 #include "platform/records/HttpGmHelper.h"
 #include "tests/platform/logs/FileLogWorld.h"
+#include "tests/support/AesEcb.h"
 #include "tests/support/ContentServerTasks.h"
 #include "tests/support/RsaKeyPair.h"
+#include "tests/support/TestApplication.h"
 
 namespace Vyr
 {
@@ -22,26 +23,6 @@ using Testing::ContentServer;
 constexpr std::string_view DevToken = "T123456_0123456789abcdef0123456789abcdef";
 constexpr std::string_view ReleaseToken = "R654321_fedcba9876543210fedcba9876543210";
 constexpr std::string_view Body = R"({"stepId":52,"stepDescription":"secret body"})";
-
-// What AES-128 in ECB mode with PKCS#7 padding made of a text.
-std::string AesDecrypt(const std::string& base64, const std::string& key)
-{
-    const std::vector<std::uint8_t> cipher = Base64::Decode(base64);
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                                  EVP_CIPHER_CTX_free);
-    EVP_DecryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr,
-                       reinterpret_cast<const unsigned char*>(key.data()), nullptr);
-    std::vector<unsigned char> plain(cipher.size() + 16);
-    int length = 0;
-    int last = 0;
-    if (EVP_DecryptUpdate(context.get(), plain.data(), &length, cipher.data(),
-                          static_cast<int>(cipher.size())) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), plain.data() + length, &last) != 1)
-    {
-        return "<decrypt failed>";
-    }
-    return {plain.begin(), plain.begin() + length + last};
-}
 
 class HttpGmHelperThreadTest : public ::testing::Test
 {
@@ -81,10 +62,9 @@ TEST_F(HttpGmHelperThreadTest, TheServiceRecoversTheKeyAndTheTokenFromTheHeaders
     EXPECT_EQ(sent[0].Header("Content-Type"), "application/json");
 
     // The key travels RSA-encrypted in its Base64 form, as the service reads it.
-    const std::vector<std::uint8_t> keyBytes = Base64::Decode(keys.Decrypt(sent[0].Header("encrypt-feign")));
-    const std::string key(keyBytes.begin(), keyBytes.end());
-    EXPECT_EQ(key, std::to_string(Testing::StartMs).substr(0, 13) + "042");
-    EXPECT_EQ(AesDecrypt(sent[0].Header("token-feign"), key), ReleaseToken)
+    const std::vector<std::uint8_t> key = Base64::Decode(keys.Decrypt(sent[0].Header("encrypt-feign")));
+    EXPECT_EQ(std::string(key.begin(), key.end()), std::to_string(Testing::StartMs).substr(0, 13) + "042");
+    EXPECT_EQ(Testing::AesEcbDecrypt(sent[0].Header("token-feign"), key), ReleaseToken)
         << "no package: the release token";
     EXPECT_EQ(HttpGmHelper::Heads().size(), 2U);
     EXPECT_TRUE(Warnings().empty());
@@ -118,9 +98,28 @@ TEST_F(HttpGmHelperThreadTest, AnEmptyAddressSendsNothing)
     EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(HttpGmHelperThreadTest, WithoutSettingsThePackagedFileGivesThem)
+{
+    HttpGmHelper::SetSettings(std::nullopt);
+    const Testing::TestApplication application;
+    Testing::WriteTextFile(application.Settings().StreamingAssetsPath + "/GMLogSettings.txt",
+                           R"({"GMPublicKey":")" + keys.PublicKey() + R"(","GMPrivateTokendev":")" +
+                               std::string(DevToken) + R"(","GMPrivateToken":")" + std::string(ReleaseToken) +
+                               R"(","KeySuffix":"777"})");
+    server.Serve("/gm", {.Body = R"({"code":0})"});
+    EXPECT_FALSE(AwaitWeb(HttpGmHelper::SubmitLog(server.Url("gm"), std::string(Body))).Fault);
+    const auto sent = server.RequestsFor("/gm");
+    ASSERT_EQ(sent.size(), 1U);
+    const std::vector<std::uint8_t> key = Base64::Decode(keys.Decrypt(sent[0].Header("encrypt-feign")));
+    EXPECT_TRUE(std::string(key.begin(), key.end()).ends_with("777"));
+    EXPECT_EQ(Testing::AesEcbDecrypt(sent[0].Header("token-feign"), key), ReleaseToken);
+    EXPECT_TRUE(HttpGmHelper::HasSettings());
+}
+
 TEST_F(HttpGmHelperThreadTest, AFailureIsAWarningThatLeavesTheBodyOut)
 {
     HttpGmHelper::SetSettings(std::nullopt);
+    const Testing::TestApplication application;  // without a settings file
     const auto outcome = AwaitWeb(HttpGmHelper::SubmitLog(server.Url("gm"), std::string(Body)));
     EXPECT_FALSE(outcome.Fault);
     EXPECT_TRUE(server.Requests().empty());
@@ -129,8 +128,9 @@ TEST_F(HttpGmHelperThreadTest, AFailureIsAWarningThatLeavesTheBodyOut)
     EXPECT_TRUE(
         warnings[0].starts_with("GM 无法完成Post(带加密方式)。url=" + server.Url("gm") + "，异常原因="))
         << warnings[0];
-    EXPECT_NE(warnings[0].find("The GM log settings have not been given."), std::string::npos);
+    EXPECT_NE(warnings[0].find("GMLogSettings.txt"), std::string::npos) << warnings[0];
     EXPECT_EQ(warnings[0].find("secret body"), std::string::npos);
+    EXPECT_FALSE(HttpGmHelper::HasSettings()) << "the next submission reads the file again";
 }
 
 TEST_F(HttpGmHelperThreadTest, TheOneTimeKeyIsSixteenDigitsAndStaysWithinAFrame)
