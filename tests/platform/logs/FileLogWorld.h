@@ -30,8 +30,7 @@ inline Engine::DeviceFacts TestDevice()
     return {.DeviceModel = "Pixel 8",
             .DeviceName = "test-phone",
             .OperatingSystem = "Android OS 14 / API-34",
-            .ProcessorType = "ARM64 FP ASIMD AES",
-            .DeviceUniqueIdentifier = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"};
+            .ProcessorType = "ARM64 FP ASIMD AES"};
 }
 
 /// The services a file log runs on, registered in the entry's order on a manual clock (main-thread
