@@ -13,6 +13,7 @@
 #include "core/serialization/JsonHelper.h"
 #include "core/text/Format.h"
 #include "host/engine/Console.h"
+#include "host/engine/HeadlessEngine.h"
 #include "loader/web/UpFileResult.h"
 #include "loader/web/WebRequestHelper.h"
 #include "platform/logs/DateTimeFormat.h"
@@ -192,6 +193,19 @@ FileLog::FileLog() : mainThread(std::this_thread::get_id()), self(std::make_shar
     if (const auto* context = MainThreadSynchronizationContext::Instance())
     {
         mainContext = context->Context();
+    }
+    // Closed when the application quits, whoever still holds the log. The handler outlives a log
+    // that goes first and then does nothing.
+    if (Engine::HeadlessEngine* engine = Engine::HeadlessEngine::Current())
+    {
+        engine->Quitting().Add(
+            [log = std::weak_ptr<FileLog*>(self)](int /*exitCode*/)
+            {
+                if (const auto alive = log.lock())
+                {
+                    (*alive)->Destroy();
+                }
+            });
     }
 }
 

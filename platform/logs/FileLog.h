@@ -30,7 +30,7 @@ class ThreadSynchronizationContext;
 /// second one in the same millisecond) and every record reaches the file as it is written. Any
 /// thread may log: records logged off the thread that made the log are built and written on the
 /// main thread, so that they read the frame time and the package only there. Once destroyed (at
-/// quit at the latest, when the logger lets it go) records are dropped.
+/// the latest when the application quits, or when the last owner lets it go) records are dropped.
 ///
 /// With an upload address, `StartUpLoad` starts two loops. A rotation thread closes the current
 /// file every `Interval()` ms (the first time after 1000 ms) and moves each finished file,

@@ -6,6 +6,7 @@
 
 #include "core/logging/Log.h"
 #include "core/serialization/JsonHelper.h"
+#include "host/engine/HeadlessEngine.h"
 #include "platform/records/LogDesInfo.h"
 #include "tests/platform/logs/FileLogWorld.h"
 
@@ -181,6 +182,22 @@ TEST(FileLogTest, ClosingTheFrameLoopAtQuitClosesTheLog)
     ASSERT_FALSE(watched.expired());  // the logger keeps it
     Game::Close();
     EXPECT_TRUE(watched.expired());
+}
+
+TEST(FileLogTest, QuittingTheApplicationClosesTheLogWhoeverHoldsIt)
+{
+    FileLogWorld world;
+    Engine::HeadlessEngine engine(world.clock);
+    const auto log = std::make_shared<FileLog>();
+    log->Init(world.folder.Path().string());
+    log->Error("before");
+    // A log that goes before the quit leaves nothing for it to do.
+    std::make_shared<FileLog>().reset();
+    engine.Quit();
+    engine.RunFrame();
+    EXPECT_EQ(log->CurWriteLogFileName(), "");
+    log->Error("after");
+    EXPECT_EQ(DataOf(world.WrittenLines()), std::vector<std::string>{"before"});
 }
 
 TEST(FileLogTest, ToStringZoneReadsTheTimeInTheConfiguredZoneShiftedByTheGivenHours)
