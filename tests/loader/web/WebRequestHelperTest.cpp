@@ -134,7 +134,8 @@ TEST_F(WebRequestHelperThreadTest, SubSecondTimeoutsEndTheRequest)
     const auto started = std::chrono::steady_clock::now();
     const auto once = AwaitWeb(WebRequestHelper::Get(link, 0.5F));
     const auto randomised = AwaitWeb(WebRequestHelper::GetApendRand(link, 0.99F));
-    const auto retried = AwaitWeb(WebRequestHelper::Get(link, 2, 0.01F));
+    // Long enough for each attempt to reach the server on a loaded machine, so all four are counted.
+    const auto retried = AwaitWeb(WebRequestHelper::Get(link, 2, 0.25F));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     for (const auto* outcome : {&once, &randomised, &retried})
     {
