@@ -6,6 +6,7 @@
 #include "core/crypto/EncryptHelper.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
+#include "host/assets/AssetSystem.h"
 #include "loader/archives/ArchiveFiles.h"
 #include "loader/archives/ResourceRoots.h"
 #include "loader/archives/UnPackComponent.h"
@@ -30,12 +31,10 @@ constexpr float ListTimeoutSeconds = 15;
 // packaged folder that is already addressed by a scheme (as inside an Android package) stays.
 std::string PackagedFileUrl(std::string_view name)
 {
-    std::string base = PathHelper::AppResPath4Web();
-    if (base.find("://") == std::string::npos)
-    {
-        base.insert(0, "file://");
-    }
-    return base + "/" + std::string(name);
+    const std::string& base = PathHelper::AppResPath4Web();
+    const std::string folder =
+        base.find("://") == std::string::npos ? Assets::AssetSystem::ConvertToWWWPath(base) : base;
+    return folder + "/" + std::string(name);
 }
 
 std::string PackagedZipSeed()

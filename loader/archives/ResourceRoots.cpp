@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "core/errors/Exception.h"
+#include "host/assets/AssetSystem.h"
 #include "host/engine/Application.h"
-#include "loader/config/PackageVerHelper.h"
 
 namespace Vyr::Client
 {
@@ -31,13 +31,12 @@ bool StrictlyInside(const fs::path& inner, const fs::path& outer)
 
 std::string ResourceRoots::CacheRoot()
 {
-    // The asset-package system keeps its cache where the local resource version lies.
-    return PackageVerHelper::AssetCacheRoot();
+    return Assets::AssetSystem::GetCacheRoot();
 }
 
 std::string ResourceRoots::BuildinRoot()
 {
-    return Engine::Application::StreamingAssetsPath() + "/Packages";
+    return Assets::AssetSystem::GetBuildinRoot();
 }
 
 void ResourceRoots::DeleteFolderInStorage(const std::string& folder)

@@ -6,8 +6,9 @@ namespace Vyr::Client
 {
 
 /// The two roots of the asset-package system that the resource-archive road works in: the asset
-/// cache root (writable, in the application's storage), which holds "AppResVer" and the archive
-/// directory, and the built-in resource root, into which unpacked archives put their files.
+/// cache root (writable, in the application's storage), which holds the packages' caches,
+/// "AppResVer" and the archive directory, and the built-in resource root, into which unpacked
+/// archives put their files.
 class ResourceRoots
 {
 public:

@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "core/compression/Crc32.h"
-#include "host/engine/PlayerPrefs.h"
 #include "host/engine/WebRequest.h"
 #include "loader/archives/InitResComponent.h"
 #include "loader/archives/UnPackComponent.h"
 #include "loader/archives/UpdateResComponent.h"
 #include "loader/config/Package.h"
-#include "loader/config/PackageLan.h"
 #include "loader/config/RemoteVersion.h"
 #include "loader/web/MultiUrlFileDownloader.h"
 #include "loader/web/MultiUrlHttpClient.h"
@@ -116,22 +114,26 @@ struct Listed
 }
 
 /// The launcher texts the archive road shows, in simplified Chinese.
-inline constexpr std::string_view ArchiveTexts = R"({"list":[
-  {"_id":"Sure","cn":"确定"},
-  {"_id":"Cancer","cn":"取消"},
-  {"_id":"ResUpdateError","cn":"资源更新出错"},
-  {"_id":"ResUpdateErrorTitle","cn":"更新失败"},
-  {"_id":"VerifyingError","cn":"校验出错"},
-  {"_id":"VerifyingTip","cn":"资源校验失败"},
-  {"_id":"ReDownload","cn":"重新下载"},
-  {"_id":"UnPuckTitle","cn":"资源解压"},
-  {"_id":"UnPuckFail","cn":"解压失败"},
-  {"_id":"ReUnPuck","cn":"重新解压"}
-]})";
+inline const std::map<std::string, std::string>& ArchiveTexts()
+{
+    static const std::map<std::string, std::string> texts = {
+        {"Sure", "确定"},
+        {"Cancer", "取消"},
+        {"ResUpdateError", "资源更新出错"},
+        {"ResUpdateErrorTitle", "更新失败"},
+        {"VerifyingError", "校验出错"},
+        {"VerifyingTip", "资源校验失败"},
+        {"ReDownload", "重新下载"},
+        {"UnPuckTitle", "资源解压"},
+        {"UnPuckFail", "解压失败"},
+        {"ReUnPuck", "重新解压"},
+    };
+    return texts;
+}
 
 /// The world the resource-archive road runs in: an application over a fresh folder, the frame
-/// loop on a manual clock with the main-thread context, the package configuration, launcher texts
-/// and the confirm box, the remote version singleton (no description), the three archive
+/// loop on a manual clock with the main-thread context, the package configuration, the launcher
+/// texts and the confirm box, the remote version singleton (no description), the three archive
 /// components and a content server that both multi-address clients use. `Frame` pumps the web
 /// requests and runs one frame; `RunUntil` waits for the worker pool and the network between
 /// frames, never for time.
@@ -142,11 +144,7 @@ public:
 
     ArchiveRoad()
     {
-        WriteTextFile(application.Settings().StreamingAssetsPath + "/LanguagePackageConfigCategory.json",
-                      std::string(ArchiveTexts));
-        Engine::PlayerPrefs::SetString("language", "cn");
         package.Info = info;
-        lan.Init().GetResult();
         MultiUrlHttpClient::Init({server.BaseUrl()});
         MultiUrlFileDownloader::Init({server.BaseUrl()});
     }
@@ -240,12 +238,11 @@ public:
     ManualFrame frame;
     Client::Package& package = Game::AddSingleton<Client::Package>();
     std::shared_ptr<Client::PackageInfo> info = std::make_shared<Client::PackageInfo>();
-    Client::PackageLan& lan = Game::AddSingleton<Client::PackageLan>();
     Client::RemoteVersion& remote = Game::AddSingleton<Client::RemoteVersion>();
     Client::InitResComponent& initRes = Game::AddSingleton<Client::InitResComponent>();
     Client::UpdateResComponent& updateRes = Game::AddSingleton<Client::UpdateResComponent>();
     Client::UnPackComponent& unpack = Game::AddSingleton<Client::UnPackComponent>();
-    LauncherUi ui;
+    LauncherUi ui{ArchiveTexts()};
     ContentServer server{1};
 };
 
