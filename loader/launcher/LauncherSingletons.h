@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "core/errors/Exception.h"
+
 namespace Vyr::Client
 {
 
@@ -13,5 +18,18 @@ class RemoteVersion;
 [[nodiscard]] Package& RequirePackage();
 [[nodiscard]] PackageInfo& RequirePackageInfo();
 [[nodiscard]] RemoteVersion& RequireRemoteVersion();
+
+/// The registered singleton `T` that the launcher step `what` runs on; NullReferenceException
+/// naming both when the start-up did not register it.
+template <typename T>
+[[nodiscard]] T& RequireSingleton(std::string_view what)
+{
+    T* instance = T::Instance();
+    if (instance == nullptr)
+    {
+        throw NullReferenceException("the launcher needs " + std::string(what) + ", which is not registered");
+    }
+    return *instance;
+}
 
 }  // namespace Vyr::Client

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,7 +57,7 @@ public:
     /// The window, created on first use after the last `Close`.
     [[nodiscard]] static std::shared_ptr<StartWindow> Instance();
 
-    /// The code loader and archive road the steps call; see `StartWindowRoads`.
+    /// The code loader the loading step calls; see `StartWindowRoads`.
     static void SetRoads(StartWindowRoads roads);
     [[nodiscard]] static const StartWindowRoads& Roads() noexcept;
 
@@ -155,8 +156,10 @@ private:
     std::string SampleSpeed(std::int64_t done);
     /// One package's download progress, added up over all packages of `UpdateRes`.
     void OnPackageProgress(const std::string& packageName, const Assets::DownloadUpdateData& data);
+    /// A (total, current) byte report.
+    using ByteProgressCallback = std::function<void(std::int64_t total, std::int64_t current)>;
     /// A byte progress callback into this window that does nothing once it is gone.
-    [[nodiscard]] StartWindowRoads::ByteProgress ByteProgress();
+    [[nodiscard]] ByteProgressCallback ByteProgress();
 
     static std::shared_ptr<StartWindow> _instance;
 

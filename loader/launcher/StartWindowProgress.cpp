@@ -12,6 +12,9 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "host/assets/ResourceDownloader.h"
+#include "loader/archives/InitResComponent.h"
+#include "loader/archives/UnPackComponent.h"
+#include "loader/archives/UpdateResComponent.h"
 #include "loader/assets/AssetOperationHandleEx.h"
 #include "loader/assets/AssetPackageHelper.h"
 #include "loader/config/Package.h"
@@ -19,6 +22,7 @@
 #include "loader/config/RemoteVersion.h"
 #include "loader/launcher/LauncherSingletons.h"
 #include "loader/launcher/StartWindow.h"
+#include "loader/launcher/UnpackProgress.h"
 #include "platform/console/AssetPackageLog.h"
 #include "platform/records/FileLogHelper.h"
 #include "runtime/time/TimeHelper.h"
@@ -156,7 +160,7 @@ void StartWindow::OnPackageProgress(const std::string& packageName, const Assets
     OnDownloadProgress(totalDownloadCount, count, totalDownloadBytes, bytes);
 }
 
-StartWindowRoads::ByteProgress StartWindow::ByteProgress()
+StartWindow::ByteProgressCallback StartWindow::ByteProgress()
 {
     return [window = weak_from_this()](std::int64_t total, std::int64_t current)
     {
@@ -256,10 +260,11 @@ VyrTask StartWindow::UpdateRes()
 VyrTask StartWindow::InitZipRes()
 {
     const std::shared_ptr<StartWindow> keep = shared_from_this();
+    InitResComponent& initRes = RequireSingleton<InitResComponent>("the packaged resource initialisation");
     Step = StartStep::InitZipRes;
     SetBarVisible(true);
     FileLogHelper::WritePlayerEnterGameMark(60, 2, "游戏资源 包内资源初始化 开始");
-    co_await RequireRoad(Roads().InitArchives, "InitArchives")(ByteProgress());
+    co_await initRes.Start(ByteProgress());
     SetBarVisible(false);
 }
 
@@ -270,13 +275,19 @@ VyrTaskT<std::optional<ZipFileInfo>> StartWindow::UpdateZipRes()
     {
         co_return std::nullopt;
     }
+    UpdateResComponent& updateRes = RequireSingleton<UpdateResComponent>("the resource archive update");
     Step = StartStep::UpdateZipRes;
     SetText(PackageLan::GetText("ZipResVerInit"));
-    if (RequireRoad(Roads().IsArchiveUpdateNeeded, "IsArchiveUpdateNeeded")())
+    if (updateRes.IsNeedUpdate())
     {
         SetBarVisible(true);
     }
-    co_return co_await RequireRoad(Roads().UpdateArchive, "UpdateArchive")(ByteProgress());
+    const UpdateResult result = co_await updateRes.Start(ByteProgress());
+    if (!result.IsSuccese)
+    {
+        co_return std::nullopt;
+    }
+    co_return result.ZipFileInfo;
 }
 
 VyrTask StartWindow::UnPackRes(std::optional<ZipFileInfo> zipFileInfo)
@@ -291,17 +302,14 @@ VyrTask StartWindow::UnPackRes(std::optional<ZipFileInfo> zipFileInfo)
     {
         co_return;
     }
-    const auto& unpackArchive = RequireRoad(Roads().UnpackArchive, "UnpackArchive");
-    // The decryption fills the first tenth of the bar, the unzipping the other nine.
-    StartWindowRoads::ByteProgress progress = ByteProgress();
-    auto unpack = [progress](std::int64_t total, std::int64_t current)
-    {
-        progress(total, static_cast<std::int64_t>(static_cast<double>(total) * 0.1) +
-                            static_cast<std::int64_t>(static_cast<double>(current) * 0.9));
-    };
-    auto decrypt = [progress](std::int64_t total, std::int64_t current)
-    { progress(total, static_cast<std::int64_t>(static_cast<double>(current) * 0.1)); };
-    co_await unpackArchive(std::move(*zipFileInfo), std::move(unpack), std::move(decrypt));
+    UnPackComponent& unpack = RequireSingleton<UnPackComponent>("the archive unpacking");
+    // The unscrambling fills the first tenth of the bar, the unzipping the other nine.
+    const ByteProgressCallback progress = ByteProgress();
+    auto onUnpack = [progress](std::int64_t total, std::int64_t current)
+    { progress(total, UnpackProgress::Unzipped(total, current)); };
+    auto onDecrypt = [progress](std::int64_t total, std::int64_t current)
+    { progress(total, UnpackProgress::Unscrambled(current)); };
+    (void)co_await unpack.Start(std::move(zipFileInfo), std::move(onUnpack), std::move(onDecrypt));
 }
 
 }  // namespace Vyr::Client
