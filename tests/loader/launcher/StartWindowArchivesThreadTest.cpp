@@ -35,11 +35,8 @@ class StartWindowArchivesThreadTest : public ::testing::Test
 protected:
     StartWindowArchivesThreadTest()
     {
-        auto info = std::make_shared<RemoteVersionInfo>();
-        info->ZipResUrl = "zip/res";
-        info->ZipResMinVer = 12;
-        info->ZipResMaxVer = 12;
-        world.remote.Info = info;
+        world.remote.Info = std::make_shared<RemoteVersionInfo>(JsonHelper::FromJson<RemoteVersionInfo>(
+            R"({"ZipResUrl":"zip/res","ZipResMinVer":12,"ZipResMaxVer":12})"));
         PackageVerHelper::SetLocalResVer(10);
         world.server.Serve("/zip/res12/zipinfolist.txt",
                            {.Body = ListJson({ListedAs("up.zip", 10, 12, archive)})});
