@@ -99,6 +99,8 @@ void StartWindow::Show()
 {
     try
     {
+        baseZipFileInfo = {};
+        expandZipFileInfo = {};
         if (LauncherWindow::IsMissing(_uiSkin))
         {
             _uiSkin = LauncherWindow::Create(_PackageName, _ResName);

@@ -13,6 +13,7 @@
 #include "host/ui/ImageLoader.h"
 #include "host/ui/ProgressBar.h"
 #include "host/ui/TextField.h"
+#include "loader/archives/UpdateResult.h"
 #include "loader/config/ZipFilesInfo.h"
 #include "loader/launcher/StartStep.h"
 #include "loader/launcher/StartWindowRoads.h"
@@ -143,6 +144,10 @@ public:
     LoadProgress loadProgress;
     /// The step that runs; chooses the progress display's texts.
     StartStep Step = StartStep::None;
+    /// Result slots of the base and the expansion update archive, for callers that run the
+    /// archive road; `Show` clears them, nothing here fills them.
+    UpdateResult baseZipFileInfo;
+    UpdateResult expandZipFileInfo;
 
 private:
     /// Waits one frame (with `token` when given).

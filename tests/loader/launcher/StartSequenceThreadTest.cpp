@@ -42,7 +42,7 @@ VyrTask Completed()
 /// application at resource version 10, and a code loader that reports the end at once.
 class StartSequenceThreadTest : public ::testing::Test
 {
-protected:
+public:
     StartSequenceThreadTest()
     {
         Assets::AssetSystem::Destroy();
@@ -88,6 +88,7 @@ protected:
     StartSequenceThreadTest(StartSequenceThreadTest&&) = delete;
     StartSequenceThreadTest& operator=(StartSequenceThreadTest&&) = delete;
 
+protected:
     [[nodiscard]] std::string Base(int mirror) const
     {
         std::string base = world.server.BaseUrl(mirror);

@@ -32,7 +32,7 @@ constexpr const char* kWindow = "Start_Window";
 /// archive "up.zip" (10 to 12) on the content servers.
 class StartWindowArchivesThreadTest : public ::testing::Test
 {
-protected:
+public:
     StartWindowArchivesThreadTest()
     {
         world.remote.Info = std::make_shared<RemoteVersionInfo>(JsonHelper::FromJson<RemoteVersionInfo>(
@@ -49,6 +49,7 @@ protected:
     StartWindowArchivesThreadTest(StartWindowArchivesThreadTest&&) = delete;
     StartWindowArchivesThreadTest& operator=(StartWindowArchivesThreadTest&&) = delete;
 
+protected:
     template <typename Outcome>
     void Finish(const std::shared_ptr<Outcome>& outcome)
     {

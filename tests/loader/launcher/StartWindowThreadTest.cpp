@@ -55,7 +55,11 @@ protected:
 
 TEST_F(StartWindowThreadTest, ShowPutsTheWindowUpWithBarVersionAndLogoHidden)
 {
+    window->baseZipFileInfo.IsSuccese = true;
+    window->expandZipFileInfo.ZipFileInfo = ZipFileInfo{};
     window->Show();
+    EXPECT_FALSE(window->baseZipFileInfo.IsSuccese) << "the archive result slots are cleared";
+    EXPECT_FALSE(window->expandZipFileInfo.ZipFileInfo.has_value());
     ASSERT_TRUE(world.Ui().IsOpen(kWindow));
     EXPECT_FALSE(world.Ui().IsShown(kWindow, "pro"));
     EXPECT_FALSE(world.Ui().IsShown(kWindow, "lb_version"));
