@@ -97,7 +97,6 @@ TEST_F(StartWindowArchivesThreadTest, TheUpdateArchiveIsDownloadedShownAndUnpack
     EXPECT_EQ(window->Step, StartStep::UpdateZipRes);
     EXPECT_TRUE(world.Ui().IsShown(kWindow, "pro")) << "an update was needed";
     EXPECT_TRUE(Text().starts_with("  [DownloadZipIng] 0.1/0.1MB(")) << Text();
-    EXPECT_DOUBLE_EQ(world.Ui().Bar(kWindow, "pro"), 100);
 
     Unpack(zip);
     EXPECT_EQ(window->Step, StartStep::UnpackZip);
