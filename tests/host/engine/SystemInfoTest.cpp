@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "host/engine/SystemInfo.h"
 
 namespace Vyr::Engine
@@ -14,6 +17,20 @@ TEST(SystemInfoTest, TheMachineTellsItsFacts)
     EXPECT_FALSE(facts.ProcessorType.empty());
     EXPECT_TRUE(facts.OperatingSystem.starts_with("Linux ")) << facts.OperatingSystem;
     EXPECT_EQ(SystemInfo::DeviceName(), facts.DeviceName);
+}
+
+TEST(SystemInfoTest, TheUniqueIdentifierIsStableAndNoCopyOfTheMachineId)
+{
+    const std::string id = SystemInfo::DeviceUniqueIdentifier();
+    EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), id);
+    EXPECT_EQ(id.size(), 64U);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    std::ifstream machineIdFile("/etc/machine-id");
+    std::string machineId;
+    if (std::getline(machineIdFile, machineId) && !machineId.empty())
+    {
+        EXPECT_EQ(id.find(machineId), std::string::npos);
+    }
 }
 
 TEST(SystemInfoTest, OverridesNest)
