@@ -442,6 +442,9 @@ ContentServer::ContentServer(int mirrors, bool tls, const std::string& certifica
         {
             std::this_thread::yield();
         }
+        // Under the lock the answers take: socket traffic is no ordering that TSan sees, so a
+        // first request answered before any `Serve` would otherwise race with this write.
+        const std::lock_guard lock(impl_->Mutex);
         impl_->Mirrors.push_back(std::move(mirror));
     }
 }
