@@ -442,8 +442,7 @@ ContentServer::ContentServer(int mirrors, bool tls, const std::string& certifica
         {
             std::this_thread::yield();
         }
-        // Under the lock the answers take: socket traffic is no ordering that TSan sees, so a
-        // first request answered before any `Serve` would otherwise race with this write.
+        // The listeners already running read the list under the lock when they answer.
         const std::lock_guard lock(impl_->Mutex);
         impl_->Mirrors.push_back(std::move(mirror));
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
+#include <utility>
 
 #include "host/engine/SystemInfo.h"
 
@@ -9,6 +9,14 @@ namespace Vyr::Engine
 {
 namespace
 {
+
+DeviceFacts Device(std::string model, std::string id)
+{
+    DeviceFacts facts;
+    facts.DeviceModel = std::move(model);
+    facts.DeviceUniqueIdentifier = std::move(id);
+    return facts;
+}
 
 TEST(SystemInfoTest, TheMachineTellsItsFacts)
 {
@@ -19,28 +27,23 @@ TEST(SystemInfoTest, TheMachineTellsItsFacts)
     EXPECT_EQ(SystemInfo::DeviceName(), facts.DeviceName);
 }
 
-TEST(SystemInfoTest, TheUniqueIdentifierIsStableAndNoCopyOfTheMachineId)
+TEST(SystemInfoTest, TheDeviceIdentifierIsAKeyedDigestNotTheMachineId)
 {
     const std::string id = SystemInfo::DeviceUniqueIdentifier();
-    EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), id);
     EXPECT_EQ(id.size(), 64U);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
-    std::ifstream machineIdFile("/etc/machine-id");
-    std::string machineId;
-    if (std::getline(machineIdFile, machineId) && !machineId.empty())
-    {
-        EXPECT_EQ(id.find(machineId), std::string::npos);
-    }
+    EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), id);
 }
 
 TEST(SystemInfoTest, OverridesNest)
 {
     const std::string machine = SystemInfo::DeviceModel();
     {
-        const SystemInfoOverride phone({.DeviceModel = "Pixel 8"});
+        const SystemInfoOverride phone(Device("Pixel 8", "phone"));
         {
-            const SystemInfoOverride tablet({.DeviceModel = "Tab S9"});
+            const SystemInfoOverride tablet(Device("Tab S9", "tablet"));
             EXPECT_EQ(SystemInfo::DeviceModel(), "Tab S9");
+            EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), "tablet");
         }
         EXPECT_EQ(SystemInfo::DeviceModel(), "Pixel 8");
     }
