@@ -14,6 +14,10 @@ TEST(SystemInfoTest, TheMachineTellsItsFacts)
     EXPECT_FALSE(facts.ProcessorType.empty());
     EXPECT_TRUE(facts.OperatingSystem.starts_with("Linux ")) << facts.OperatingSystem;
     EXPECT_EQ(SystemInfo::DeviceName(), facts.DeviceName);
+    // A keyed digest, never the machine id itself.
+    EXPECT_EQ(facts.DeviceUniqueIdentifier.size(), 64U);
+    EXPECT_EQ(facts.DeviceUniqueIdentifier.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), facts.DeviceUniqueIdentifier);
 }
 
 TEST(SystemInfoTest, OverridesNest)
