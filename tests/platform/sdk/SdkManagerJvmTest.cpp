@@ -56,6 +56,7 @@ TEST_F(SdkManagerJvmTest, EveryCommandReachesJavaWithItsArguments)
     (void)sdk.GetAndroidDeviceTemperature();
     (void)sdk.GetAndroidProcessMemoryUsage();
     sdk.GetNotchSize(1);
+    sdk.SetPackageAndActivity("com.velmor.game", "com.velmor.game.GameActivity");
     (void)sdk.GetFreeDiskSpace();
     EXPECT_EQ(world.JavaSaw(), (std::vector<std::string>{
                                    "Login()",
