@@ -442,6 +442,9 @@ ContentServer::ContentServer(int mirrors, bool tls, const std::string& certifica
         {
             std::this_thread::yield();
         }
+        // Under the lock the answers take: a request reaches them through a socket, which the
+        // thread checker cannot see order anything.
+        const std::lock_guard lock(impl_->Mutex);
         impl_->Mirrors.push_back(std::move(mirror));
     }
 }
