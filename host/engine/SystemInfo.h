@@ -14,8 +14,7 @@ struct DeviceFacts
     std::string DeviceName;
     std::string OperatingSystem;
     std::string ProcessorType;
-    /// Stable for the machine, and no copy of any system identifier: derived from one by a keyed
-    /// hash.
+    /// Stable for the machine, and no copy of any system identifier: derived from one by a keyed hash.
     std::string DeviceUniqueIdentifier;
 };
 

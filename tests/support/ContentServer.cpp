@@ -442,8 +442,7 @@ ContentServer::ContentServer(int mirrors, bool tls, const std::string& certifica
         {
             std::this_thread::yield();
         }
-        // Under the lock the answers take: a request reaches them through a socket, which the
-        // thread checker cannot see order anything.
+        // The listeners already running read the list under the lock when they answer.
         const std::lock_guard lock(impl_->Mutex);
         impl_->Mirrors.push_back(std::move(mirror));
     }
