@@ -82,7 +82,7 @@ protected:
         road_.server.Serve("/zip/res12/up.zip", std::move(script));
     }
 
-    ~ArchiveRoadThreadTest() override { CloseLog(); }
+    void TearDown() override { CloseLog(); }
 
     // The marks written so far; the log is closed first.
     std::vector<Mark> Marks()

@@ -163,7 +163,7 @@ TEST_F(UnPackComponentThreadTest, AnArchiveThatCannotBeUnpackedIsDeletedSoThatIt
 {
     const struct
     {
-        const char* what;
+        const char* what = nullptr;
         BuiltArchive archive;
     } cases[] = {
         {"no zip archive once unscrambled", Testing::DamagedArchive()},
