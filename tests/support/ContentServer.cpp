@@ -442,8 +442,7 @@ ContentServer::ContentServer(int mirrors, bool tls, const std::string& certifica
         {
             std::this_thread::yield();
         }
-        // Under the lock the listeners answer under: a request's read of the mirror list must
-        // see this write, even when no script was served before it.
+        // The listeners already running read the list under the lock when they answer.
         const std::lock_guard lock(impl_->Mutex);
         impl_->Mirrors.push_back(std::move(mirror));
     }

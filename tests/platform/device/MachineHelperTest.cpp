@@ -42,7 +42,9 @@ TEST(MachineHelperTest, TheWalkStopsAtEn0OrAtTheFirstAddress)
 
 TEST(MachineHelperTest, TheHashIsTheDigestOfTheIdentifierAndTheAddress)
 {
-    const Engine::SystemInfoOverride device({.DeviceUniqueIdentifier = "d3v1c3"});
+    Engine::DeviceFacts facts;
+    facts.DeviceUniqueIdentifier = "d3v1c3";
+    const Engine::SystemInfoOverride device(facts);
     const Engine::ConsoleCapture console;
     EXPECT_EQ(MachineHelper::GetMachineHash({}), MD5Helper::GenerateMD5("d3v1c3"));
     EXPECT_EQ(MachineHelper::GetMachineHash({{"wlan0", "0A1B2C3D4E5F"}}),
