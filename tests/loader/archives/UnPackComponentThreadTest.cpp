@@ -185,6 +185,7 @@ TEST_F(UnPackComponentThreadTest, AnArchiveThatCannotBeUnpackedIsDeletedSoThatIt
         EXPECT_TRUE(road_.LoggedLine("Error", "解压失败 " + ArchivePath()));
         EXPECT_EQ(PackageVerHelper::GetLocalResVer(), 0) << "no version is recorded";
         EXPECT_FALSE(fs::exists(Unpacked("../../escaped.txt")));
+        EXPECT_FALSE(fs::exists(Unpacked("BasePackage")));
     }
 }
 
