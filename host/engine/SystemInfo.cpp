@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <fstream>
 #include <string_view>
 #include <utility>
@@ -17,8 +16,6 @@ namespace Vyr::Engine
 {
 namespace
 {
-
-std::atomic<const DeviceFacts*> overriding{nullptr};
 
 std::string Trimmed(std::string_view text)
 {
@@ -118,22 +115,12 @@ DeviceFacts ReadMachine()
 
 DeviceFacts SystemInfo::Facts()
 {
-    if (const DeviceFacts* facts = overriding.load(std::memory_order_acquire))
+    if (const DeviceFacts* facts = SystemInfoOverride::Current())
     {
         return *facts;
     }
     static const DeviceFacts machine = ReadMachine();
     return machine;
-}
-
-SystemInfoOverride::SystemInfoOverride(DeviceFacts facts)
-    : facts(std::move(facts)), previous(overriding.exchange(&this->facts, std::memory_order_acq_rel))
-{
-}
-
-SystemInfoOverride::~SystemInfoOverride()
-{
-    overriding.store(previous, std::memory_order_release);
 }
 
 }  // namespace Vyr::Engine

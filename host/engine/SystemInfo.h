@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/engine/FactsOverride.h"
+
 namespace Vyr::Engine
 {
 
@@ -32,21 +34,7 @@ public:
     [[nodiscard]] static std::string DeviceUniqueIdentifier() { return Facts().DeviceUniqueIdentifier; }
 };
 
-/// Makes `facts` the device's facts while it lives, so tests see a device of their choosing.
-/// Overrides nest; made and ended on one thread.
-class SystemInfoOverride
-{
-public:
-    explicit SystemInfoOverride(DeviceFacts facts);
-    SystemInfoOverride(const SystemInfoOverride&) = delete;
-    SystemInfoOverride& operator=(const SystemInfoOverride&) = delete;
-    SystemInfoOverride(SystemInfoOverride&&) = delete;
-    SystemInfoOverride& operator=(SystemInfoOverride&&) = delete;
-    ~SystemInfoOverride();
-
-private:
-    DeviceFacts facts;
-    const DeviceFacts* previous;
-};
+/// Makes the engine report another device while it lives (tests).
+using SystemInfoOverride = FactsOverride<DeviceFacts>;
 
 }  // namespace Vyr::Engine
