@@ -74,7 +74,7 @@ private:
 
     static VyrTask Succeeded()
     {
-        const VyrTask done = VyrTask::Create(true);
+        VyrTask done = VyrTask::Create(true);
         done.SetResult();
         return done;
     }

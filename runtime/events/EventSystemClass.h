@@ -101,7 +101,10 @@ public:
     template <typename... P>
     VyrTask AwakeAsync(Entity* entity, P... args);
 
-    void Destroy(Entity* entity);
+    /// The entity's destroy systems. It hides the singleton's `Destroy()` on purpose: the frame
+    /// loop ends the event system through `ISingleton`, and a call on the event system with no
+    /// entity is a mistake the compiler should refuse.
+    void Destroy(Entity* entity);  // NOLINT(clang-diagnostic-overloaded-virtual)
     void Deserialize(Entity* entity);
     /// The owner's add-component systems.
     void AddComponent(Entity* entity, Entity* component);

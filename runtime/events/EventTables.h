@@ -57,8 +57,8 @@ private:
 /// An event handler and the scene type its attribute names.
 struct EventInfo
 {
-    IEvent* Event;
-    Vyr::SceneType SceneType;
+    IEvent* Event = nullptr;
+    Vyr::SceneType SceneType = Vyr::SceneType::None;
     // The handler as the AEvent<A> it was last published as, so a publish casts once.
     mutable const std::type_info* castTo = nullptr;
     mutable void* cast = nullptr;
@@ -67,7 +67,7 @@ struct EventInfo
 /// An invoke handler under its key, with the base it was last called through.
 struct InvokeEntry
 {
-    IInvoke* Handler;
+    IInvoke* Handler = nullptr;
     mutable const std::type_info* castTo = nullptr;
     mutable void* cast = nullptr;
 };
