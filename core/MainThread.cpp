@@ -1,6 +1,7 @@
 #include "core/MainThread.h"
 
 #include <atomic>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -43,7 +44,11 @@ bool MainThread::IsCurrent() noexcept
 
 void MainThread::ThrowOffMainThread(std::string_view user)
 {
-    throw InvalidOperationException(std::string(user) + " is used off the main thread");
+    std::ostringstream text;
+    text << user << " is used off the main thread (on thread " << std::this_thread::get_id()
+         << ", the main thread is " << Bound().load(std::memory_order_relaxed)
+         << "): it is not thread-safe; hand the work back through MainThreadSynchronizationContext";
+    throw InvalidOperationException(text.str());
 }
 
 }  // namespace Vyr

@@ -11,12 +11,12 @@ VyrTask CoroutineBlocker::WaitAsync()
     {
         co_return;
     }
-    tcs_ = VyrTask::Create(true);
+    // Awaited through this copy: counting down, and abandoning, clear the field first.
+    const VyrTask waiting = VyrTask::Create(true);
+    tcs_ = waiting;
     // A sub-coroutine may have been abandoned while the subs were started, before there was a
     // wait to abandon: then the await below destroys this frame instead of leaving it stranded.
     AbandonIfUnreachable();
-    // Await a copy: counting down clears the field before it completes the task.
-    const VyrTask waiting = tcs_;
     co_await waiting;
 }
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <utility>
 
-#include "tasks/detail/FrameAllocator.h"
 #include "tasks/VyrTask.h"
 #include "tasks/VyrTaskT.h"
+#include "tasks/detail/CountedRef.h"
 
 namespace Vyr
 {
@@ -14,52 +14,17 @@ namespace Vyr
 /// `WaitAsync` returns once the count has reached 0. The count only goes down, possibly below 0
 /// (`WaitAny` leaves the other sub-tasks running).
 ///
-/// Sub-coroutines may outlive the waiter, so the blocker is shared: `Create` makes it, in memory
-/// from the frame allocator, and each sub-coroutine holds a counted `Handle` to it (not atomic:
-/// main thread only). Start every sub-coroutine before `WaitAsync`. When sub-coroutines are
-/// abandoned (their tasks' owners closed) so that the ones left can no longer bring the count
-/// to 0, the wait is abandoned too, which destroys its waiter.
-class CoroutineBlocker
+/// Sub-coroutines may outlive the waiter, so the blocker is shared: `Create` makes it, and each
+/// sub-coroutine holds a counted `Handle` to it. Start every sub-coroutine before `WaitAsync`.
+/// When sub-coroutines are abandoned (their tasks' owners closed) so that the ones left can no
+/// longer bring the count to 0, the wait is abandoned too, which destroys its waiter.
+class CoroutineBlocker : public Detail::Counted<CoroutineBlocker>
 {
 public:
     /// A counted reference to a blocker; the last one frees it.
-    class Handle
-    {
-    public:
-        Handle() noexcept = default;
-        explicit Handle(CoroutineBlocker* blocker) noexcept : blocker_(blocker)
-        {
-            if (blocker_ != nullptr)
-            {
-                ++blocker_->references_;
-            }
-        }
-        Handle(const Handle& other) noexcept : Handle(other.blocker_) {}
-        Handle(Handle&& other) noexcept : blocker_(std::exchange(other.blocker_, nullptr)) {}
-        Handle& operator=(Handle other) noexcept
-        {
-            std::swap(blocker_, other.blocker_);
-            return *this;
-        }
-        ~Handle()
-        {
-            if (blocker_ != nullptr && --blocker_->references_ == 0)
-            {
-                Destroy(blocker_);
-            }
-        }
+    using Handle = Detail::CountedRef<CoroutineBlocker>;
 
-        [[nodiscard]] CoroutineBlocker* operator->() const noexcept { return blocker_; }
-        [[nodiscard]] CoroutineBlocker& operator*() const noexcept { return *blocker_; }
-
-    private:
-        CoroutineBlocker* blocker_ = nullptr;
-    };
-
-    [[nodiscard]] static Handle Create(int count)
-    {
-        return Handle(::new (FrameAllocator::Allocate(sizeof(CoroutineBlocker))) CoroutineBlocker(count));
-    }
+    [[nodiscard]] static Handle Create(int count) { return Make(count); }
 
     CoroutineBlocker(const CoroutineBlocker&) = delete;
     CoroutineBlocker& operator=(const CoroutineBlocker&) = delete;
@@ -84,6 +49,10 @@ public:
     [[nodiscard]] int Count() const noexcept { return count_; }
 
 private:
+    friend class Detail::Counted<CoroutineBlocker>;
+
+    explicit CoroutineBlocker(int count) noexcept : count_(count) {}
+
     // Counts a sub-coroutine while it runs; destroyed without `Finish`, its frame was abandoned.
     class SubRun
     {
@@ -136,18 +105,9 @@ private:
         }
     }
 
-    explicit CoroutineBlocker(int count) noexcept : count_(count) {}
-
-    static void Destroy(CoroutineBlocker* blocker) noexcept
-    {
-        blocker->~CoroutineBlocker();
-        FrameAllocator::Deallocate(blocker, sizeof(CoroutineBlocker));
-    }
-
     void CountDown();
     void AbandonIfUnreachable() noexcept;
 
-    int references_ = 0;
     int count_;
     int running_ = 0;
     VyrTask tcs_;

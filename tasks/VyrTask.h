@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "tasks/ExceptionHandler.h"
-#include "tasks/detail/TaskHandle.h"
 #include "tasks/VyrTaskCompleted.h"
 #include "tasks/VyrVoid.h"
+#include "tasks/detail/TaskHandle.h"
 
 namespace Vyr
 {
@@ -19,7 +19,8 @@ class VyrAsyncTaskMethodBuilder;
 /// completing call. A coroutine returning `VyrTask` runs its body at once, inside the call, up to
 /// its first await of something not yet complete. Tasks are taken from a pool and go back to it
 /// as soon as their result has been read, so a task is awaited once: a handle kept after its
-/// await may already name another operation's task.
+/// await may already name another operation's task. Debug builds refuse such a handle with
+/// `InvalidOperationException`, and any use of a task off the main thread.
 ///
 /// An owner that closes without completing the tasks it holds (timers, coroutine locks, the
 /// frame loop) calls `Abandon()` on them: the coroutines waiting on them are destroyed, and

@@ -20,7 +20,7 @@ namespace
 
 // Small enough to stay in the core's cache while the CRC folds over it, large enough that the
 // system calls do not show.
-constexpr std::size_t ReadChunk = 256 * 1024;
+constexpr std::size_t ReadChunk = std::size_t{128} * 1024;
 
 class Descriptor
 {

@@ -11,7 +11,9 @@ namespace Vyr
 {
 
 /// Build constants of the client. The flags are fields, not constants, so that code built
-/// against them takes the branch the build sets; every device build has `IsEditor` false.
+/// against them takes the branch the build sets; every device build has `IsEditor` false. They
+/// are defined in the loader module only, so that hot-update modules (linked to bind their own
+/// symbols first) see the same fields.
 class Define
 {
 public:
@@ -20,20 +22,20 @@ public:
     static constexpr std::string_view BuildOutputDir{"./Temp/Bin/Debug"};
 
     /// Engine asset bundles are loaded from files (AssetsBundleHelper::LoadBundle).
-    static inline bool IsAsync = true;
-    static inline bool IsEditor = false;
-    static inline bool EnableCodes = false;
-    static inline bool EnableView = false;
-    static inline bool EnableAotBuild = true;
+    static bool IsAsync;
+    static bool IsEditor;
+    static bool EnableCodes;
+    static bool EnableView;
+    static bool EnableAotBuild;
 
     /// File name of the local resource version, in the asset cache root.
-    static inline std::string AppResVer = "AppResVer";
+    static std::string AppResVer;
     /// Folder of the refreshed logo and background images.
-    static inline std::string VerResDir = "verres";
-    static inline std::string ResExpandDir = "Delivery";
-    static inline std::string ExpandResVer = "ExpandResVer";
-    static inline std::string ResExpandFileList = "DeliveryFileList";
-    static inline std::string TmpResExpandFileList = "TmpDeliveryFileList";
+    static std::string VerResDir;
+    static std::string ResExpandDir;
+    static std::string ExpandResVer;
+    static std::string ResExpandFileList;
+    static std::string TmpResExpandFileList;
 
     // The editor's asset lookups, answered as in a device build: there is no asset database.
     [[nodiscard]] static std::shared_ptr<Engine::EngineObject> LoadAssetAtPath(std::string_view path)

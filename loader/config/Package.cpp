@@ -10,6 +10,8 @@
 #include "host/engine/Application.h"
 #include "host/engine/PlayerPrefs.h"
 #include "loader/config/PackageLan.h"
+#include "platform/sdk/SdkManager.h"
+#include "runtime/timers/TimerComponent.h"
 
 namespace Vyr::Client
 {
@@ -94,6 +96,23 @@ void Package::InitLan(std::shared_ptr<PackageInfo> info)
         candidate = SystemLan;
     }
     Engine::PlayerPrefs::SetString(key, std::move(candidate));
+}
+
+VyrTask Package::InitDevice()
+{
+    if (TimerComponent::Instance() == nullptr)
+    {
+        throw InvalidOperationException("InitDevice waits on the timer component, which is not registered");
+    }
+    Device = SdkManager::Instance().GetDeviceId();
+    Oaid = SdkManager::Instance().GetOaId();
+    // Each attempt asks for the device id too: waiting could never fill it otherwise.
+    for (int attempt = 0; attempt < DeviceAttempts && Device.empty(); ++attempt)
+    {
+        co_await TimerComponent::Instance()->WaitAsync(DeviceAttemptDelay);
+        Device = SdkManager::Instance().GetDeviceId();
+        Oaid = SdkManager::Instance().GetOaId();
+    }
 }
 
 }  // namespace Vyr::Client

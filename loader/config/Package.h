@@ -7,6 +7,7 @@
 #include "core/ISingleton.h"
 #include "core/Singleton.h"
 #include "loader/config/PackageInfo.h"
+#include "tasks/VyrTask.h"
 
 namespace Vyr::Client
 {
@@ -31,6 +32,15 @@ public:
     /// at the first start, saves the display language: the device's when the configuration
     /// supports it, else the configuration's `Lan`, else "cn". A saved language stays.
     void InitLan(std::shared_ptr<PackageInfo> info);
+
+    /// Asks the SDK for the device id and the advertising id; while the device id is empty, asks
+    /// for both again every 100 ms, at most 60 times, then ends (successfully) either way. The
+    /// start-up runs it without waiting for it.
+    VyrTask InitDevice();
+
+    /// How often and how long InitDevice asks again while the device id is empty.
+    static constexpr int DeviceAttempts = 60;
+    static constexpr std::int64_t DeviceAttemptDelay = 100;
 
     /// The configuration record; null until `InitLan`, the same object afterwards.
     std::shared_ptr<PackageInfo> Info;

@@ -4,7 +4,7 @@
 
 #include "core/errors/Exception.h"
 #include "host/ui/Toolkit.h"
-#include "loader/launcher/LauncherText.h"
+#include "loader/config/PackageLan.h"
 
 namespace Vyr::Client
 {
@@ -46,8 +46,8 @@ void ConfirmBoxStart::Create()
         // Kept only once everything is bound: a package that lacks a part leaves no half box.
         _uiSkin = std::move(skin);
     }
-    m_btn_sure->SetTitle(LauncherText("Sure"));
-    m_btn_cancer->SetTitle(LauncherText("Cancer"));
+    m_btn_sure->SetTitle(PackageLan::GetText("Sure"));
+    m_btn_cancer->SetTitle(PackageLan::GetText("Cancer"));
 }
 
 Ui::Button::ClickListener ConfirmBoxStart::Handler(void (ConfirmBoxStart::*handler)())

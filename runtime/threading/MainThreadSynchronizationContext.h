@@ -18,7 +18,8 @@ class MainThreadSynchronizationContext final : public Singleton<MainThreadSynchr
 public:
     using Action = ThreadSynchronizationContext::Action;
 
-    /// Constructed on the main thread, whose current context it becomes.
+    /// Constructed on the main thread, whose current context it becomes; it declares that
+    /// thread the `MainThread`.
     MainThreadSynchronizationContext();
     MainThreadSynchronizationContext(const MainThreadSynchronizationContext&) = delete;
     MainThreadSynchronizationContext& operator=(const MainThreadSynchronizationContext&) = delete;

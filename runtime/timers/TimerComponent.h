@@ -41,7 +41,8 @@ public:
 
     /// Resumes the caller after `time` ms of frame time; at once for 0. Cancelling the token ends
     /// the wait early and normally (ask the token whether it was cancelled); a token that is
-    /// cancelled already ends it at once. The token must outlive the wait.
+    /// cancelled already ends it at once. The token may go away before the wait ends; the wait then
+    /// runs its full time.
     VyrTask WaitAsync(std::int64_t time, VyrCancellationToken* cancellationToken = nullptr);
     /// Resumes the caller once the frame time reaches `tillTime`; at once when it has.
     VyrTask WaitTillAsync(std::int64_t tillTime, VyrCancellationToken* cancellationToken = nullptr);

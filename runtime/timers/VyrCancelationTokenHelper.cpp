@@ -21,12 +21,14 @@ VyrTask VyrCancelationTokenHelper::CancelAfter(VyrCancellationToken* self, std::
     {
         throw InvalidOperationException("CancelAfter needs the timer component");
     }
+    // The token may go away during the delay: keep its shared state, not the token.
+    const Detail::CountedRef<Detail::CancellationState> state = self->state_;
     co_await timers->WaitAsync(afterTimeCancel);
-    if (self->IsDispose())
+    if (state->IsCancelled() || state->IsOrphaned())
     {
         co_return;
     }
-    self->Cancel();
+    state->Cancel();
 }
 
 }  // namespace Vyr

@@ -15,7 +15,8 @@ public:
     VyrCancelationTokenHelper() = delete;
 
     /// Cancels `self` after `afterTimeCancel` ms of frame time unless it has been cancelled by
-    /// then; the delay itself cannot be cut short. The token must outlive the returned task.
+    /// then; the delay itself cannot be cut short. A token destroyed during the delay is not
+    /// cancelled (a destroyed token cancels nothing), and the delay ends quietly.
     static VyrTask CancelAfter(VyrCancellationToken* self, std::int64_t afterTimeCancel);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -20,6 +21,12 @@ namespace Vyr
 /// the bound go straight to the global allocator. A block may be freed on another thread than
 /// the one that took it: it then joins that thread's cache. Cached blocks are released when
 /// their thread ends.
+///
+/// The library that holds this must load with `dlopen` (Android loads every native library that
+/// way), so nothing here uses the initial-exec TLS model. Instead, the first thread that caches a
+/// block (in practice the main thread, which runs every task) owns one cache that is reached
+/// without thread-local storage: a comparison with the thread pointer tells the owner. Other
+/// threads use a cache in thread-local storage, behind a call.
 class FrameAllocator
 {
 public:
@@ -37,28 +44,18 @@ public:
     static void Deallocate(void* block, std::size_t size) noexcept;
 
 private:
-    [[nodiscard]] static void* AllocateFromSystem(std::size_t size);
+    [[nodiscard]] static void* AllocateSlow(std::size_t size);
     static void DeallocateSlow(void* block, std::size_t size) noexcept;
 };
 
 namespace Detail
 {
 
-/// The per-thread free lists behind `FrameAllocator`, reached inline on the hot path.
-struct FrameCache
+/// One thread's free lists, one per size class.
+class FrameCache
 {
+public:
     static constexpr std::size_t ClassCount = FrameAllocator::MaxCachedSize / FrameAllocator::Granularity;
-
-    // A cached block's first word links it to the next cached block of its class.
-    struct FreeBlock
-    {
-        FreeBlock* next;
-    };
-    struct FreeList
-    {
-        FreeBlock* head;
-        std::uint32_t count;
-    };
 
     [[nodiscard]] static constexpr std::size_t ClassIndex(std::size_t size) noexcept
     {
@@ -72,6 +69,52 @@ struct FrameCache
     {
         return size - 1 < FrameAllocator::MaxCachedSize;  // also false for 0
     }
+
+    /// A cached block of the class of `size`, or null.
+    [[nodiscard]] void* Take(std::size_t size) noexcept
+    {
+        FreeList& list = lists_[ClassIndex(size)];
+        FreeBlock* block = list.head;
+        if (block != nullptr)
+        {
+            Unpoison(block, size);
+            list.head = block->next;
+            --list.count;
+        }
+        return block;
+    }
+
+    /// Caches a block of the class of `size`; false when the class is full.
+    [[nodiscard]] bool Keep(void* block, std::size_t size) noexcept
+    {
+        const std::size_t index = ClassIndex(size);
+        FreeList& list = lists_[index];
+        if (list.count >= FrameAllocator::MaxCachedPerClass)
+        {
+            return false;
+        }
+        auto* freeBlock = static_cast<FreeBlock*>(block);
+        freeBlock->next = list.head;
+        list.head = freeBlock;
+        ++list.count;
+        Poison(block, ClassSize(index));
+        return true;
+    }
+
+    /// Hands every cached block back to the global allocator.
+    void Release() noexcept;
+
+private:
+    // A cached block's first word links it to the next cached block of its class.
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+    struct FreeList
+    {
+        FreeBlock* head;
+        std::uint32_t count;
+    };
 
     // Under AddressSanitizer a cached block is poisoned, so a frame used after its coroutine
     // ended is still reported although its memory did not go back to the global allocator.
@@ -88,53 +131,55 @@ struct FrameCache
 #endif
     }
 
-    std::array<FreeList, ClassCount> lists;
-    // True while this thread may cache blocks: from the first cached block (which arranges the
-    // release at thread exit) until that release.
-    bool accepting;
-    bool released;
+    std::array<FreeList, ClassCount> lists_{};
 };
 
-// Initial-exec TLS: the module holding it is loaded with the program, and the hot path then
-// costs one thread-pointer-relative access instead of a call to the TLS resolver.
-extern constinit thread_local FrameCache frameCache [[gnu::tls_model("initial-exec")]];
+/// The cache that one thread at a time owns, reached inline on the hot path. Only the owner
+/// touches `cache`; the owner is published with release and claimed with acquire, so a cache
+/// handed on after its owner ended is seen whole by the next one.
+struct OwnedFrameCache
+{
+    [[nodiscard]] static const void* CurrentThread() noexcept { return __builtin_thread_pointer(); }
+
+    /// The cache, when the calling thread owns it; else null.
+    [[nodiscard]] FrameCache* ForCurrentThread() noexcept
+    {
+        return owner.load(std::memory_order_relaxed) == CurrentThread() ? &cache : nullptr;
+    }
+
+    std::atomic<const void*> owner;
+    FrameCache cache;
+};
+
+extern constinit OwnedFrameCache ownedFrameCache;
 
 }  // namespace Detail
 
 inline void* FrameAllocator::Allocate(std::size_t size)
 {
-    using Detail::FrameCache;
-    using Detail::frameCache;
-    if (FrameCache::IsCached(size))
+    if (Detail::FrameCache::IsCached(size))
     {
-        FrameCache::FreeList& list = frameCache.lists[FrameCache::ClassIndex(size)];
-        if (FrameCache::FreeBlock* block = list.head)
+        if (Detail::FrameCache* cache = Detail::ownedFrameCache.ForCurrentThread())
         {
-            FrameCache::Unpoison(block, size);
-            list.head = block->next;
-            --list.count;
-            return block;
+            if (void* block = cache->Take(size))
+            {
+                return block;
+            }
         }
     }
-    return AllocateFromSystem(size);
+    return AllocateSlow(size);
 }
 
 inline void FrameAllocator::Deallocate(void* block, std::size_t size) noexcept
 {
-    using Detail::FrameCache;
-    using Detail::frameCache;
-    if (block != nullptr && FrameCache::IsCached(size) && frameCache.accepting)
+    if (block != nullptr && Detail::FrameCache::IsCached(size))
     {
-        const std::size_t index = FrameCache::ClassIndex(size);
-        FrameCache::FreeList& list = frameCache.lists[index];
-        if (list.count < MaxCachedPerClass)
+        if (Detail::FrameCache* cache = Detail::ownedFrameCache.ForCurrentThread())
         {
-            auto* freeBlock = static_cast<FrameCache::FreeBlock*>(block);
-            freeBlock->next = list.head;
-            list.head = freeBlock;
-            ++list.count;
-            FrameCache::Poison(block, FrameCache::ClassSize(index));
-            return;
+            if (cache->Keep(block, size))
+            {
+                return;
+            }
         }
     }
     DeallocateSlow(block, size);

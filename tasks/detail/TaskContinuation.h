@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "tasks/detail/ResumptionLoop.h"
+
 namespace Vyr
 {
 
@@ -69,6 +71,11 @@ public:
 
     [[nodiscard]] explicit operator bool() const noexcept { return run_ != nullptr; }
     [[nodiscard]] bool IsCoroutine() const noexcept { return run_ == &ResumeCoroutine; }
+    /// The awaiting coroutine; only when `IsCoroutine()`.
+    [[nodiscard]] std::coroutine_handle<> Coroutine() const noexcept
+    {
+        return std::coroutine_handle<>::from_address(words_[0]);
+    }
 
     /// Runs the continuation.
     void Run() const { run_(words_); }
@@ -102,7 +109,7 @@ private:
 
     static void ResumeCoroutine(const Words& words)
     {
-        std::coroutine_handle<>::from_address(words[0]).resume();
+        Detail::ResumptionLoop::Resume(std::coroutine_handle<>::from_address(words[0]));
     }
 
     template <typename Callable>

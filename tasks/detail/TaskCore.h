@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "tasks/AwaiterStatus.h"
 #include "tasks/ExceptionHandler.h"
@@ -39,6 +40,7 @@ public:
     /// `fromPool` and one is idle, else a new one.
     [[nodiscard]] static TaskCore* Create(bool fromPool)
     {
+        MainThread::Check("VyrTask");
         if (fromPool)
         {
             if (TaskCore* idle = TaskPool<TaskCore>::Instance().Take())
@@ -63,6 +65,16 @@ public:
         delete this;  // NOLINT(cppcoreguidelines-owning-memory)
     }
 
+    /// Tells one use of a pooled task from the next, in builds that check: it changes each time
+    /// the task goes back to its pool, so a handle kept from an earlier use can tell. Empty in
+    /// release builds.
+    struct NoGeneration
+    {
+        friend bool operator==(NoGeneration, NoGeneration) noexcept = default;
+    };
+    using Generation = std::conditional_t<ChecksMainThread, std::uint32_t, NoGeneration>;
+    [[nodiscard]] Generation CurrentGeneration() const noexcept { return generation_; }
+
     [[nodiscard]] AwaiterStatus Status() const noexcept { return state_; }
     [[nodiscard]] bool IsCompleted() const noexcept { return state_ != AwaiterStatus::Pending; }
     [[nodiscard]] bool FromPool() const noexcept { return fromPool_; }
@@ -80,6 +92,42 @@ public:
         value_.emplace(std::forward<U>(result));
         Complete(AwaiterStatus::Succeeded);
     }
+
+    /// The coroutine side of a task method: its outcome is stored while the method still owns
+    /// the task, and `CompleteStored` completes the task with it. Storing does nothing on a task
+    /// that somebody else completed already: `CompleteStored` then reports that.
+    template <typename U>
+    void StoreValue(U&& result) requires(!std::is_void_v<T>)
+    {
+        if (!IsCompleted())
+        {
+            value_.emplace(std::forward<U>(result));
+        }
+    }
+    void StoreException(std::exception_ptr exception) noexcept
+    {
+        if (IsCompleted())
+        {
+            return;
+        }
+        if constexpr (!std::is_void_v<T>)
+        {
+            value_.reset();
+        }
+        exception_ = std::move(exception);
+    }
+
+    /// Completes the task with what was stored: `Succeeded` after a value (or nothing, for a task
+    /// without result), `Faulted` after an exception. The continuation stays in its slot for the
+    /// caller to take and run. Throws "TaskT_TransitionToFinal_AlreadyCompleted" on a completed
+    /// task.
+    void CompleteStored(AwaiterStatus state)
+    {
+        ThrowIfCompleted();
+        state_ = state;
+    }
+    [[nodiscard]] bool HasContinuation() const noexcept { return static_cast<bool>(continuation_); }
+    [[nodiscard]] TaskContinuation TakeContinuation() noexcept { return continuation_.Take(); }
 
     void SetException(std::exception_ptr exception)
     {
@@ -157,7 +205,8 @@ public:
                     {
                         if constexpr (std::is_copy_constructible_v<T>)
                         {
-                            return T(*value_);
+                            // Only a pooled task's value is moved out, and a task never changes pools.
+                            return T(*value_);  // NOLINT(clang-analyzer-cplusplus.Move)
                         }
                     }
                     T result(std::move(*value_));
@@ -226,6 +275,10 @@ private:
         {
             value_.reset();
         }
+        if constexpr (ChecksMainThread)
+        {
+            ++generation_;
+        }
         TaskPool<TaskCore>::Instance().Put(this);
     }
 
@@ -236,9 +289,10 @@ private:
 
     std::uint32_t references_ = 1;
     AwaiterStatus state_ = AwaiterStatus::Pending;
-    bool fromPool_;
+    const bool fromPool_;
     // Set by an owner that will never complete the task; cleared only if it completes after all.
     bool abandoned_ = false;
+    [[no_unique_address]] Generation generation_{};
     [[no_unique_address]] Stored value_{};
     std::exception_ptr exception_;
     TaskContinuation continuation_;

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "tasks/AwaiterStatus.h"
 #include "tasks/detail/TaskContinuation.h"
@@ -23,7 +24,7 @@ public:
     using Core = TaskCore<T>;
 
     TaskHandle() noexcept = default;
-    TaskHandle(const TaskHandle& other) noexcept : core_(other.core_)
+    TaskHandle(const TaskHandle& other) noexcept : core_(other.core_), generation_(other.generation_)
     {
         if (core_ != nullptr)
         {
@@ -31,7 +32,10 @@ public:
             core_->AddRef();  // NOLINT(clang-analyzer-cplusplus.NewDelete)
         }
     }
-    TaskHandle(TaskHandle&& other) noexcept : core_(std::exchange(other.core_, nullptr)) {}
+    TaskHandle(TaskHandle&& other) noexcept
+        : core_(std::exchange(other.core_, nullptr)), generation_(other.generation_)
+    {
+    }
     TaskHandle& operator=(const TaskHandle& other) noexcept
     {
         TaskHandle(other).Swap(*this);
@@ -46,7 +50,7 @@ public:
     {
         if (core_ != nullptr)
         {
-            core_->Release();
+            core_->Release();  // NOLINT(clang-analyzer-cplusplus.NewDelete): see the copy constructor
         }
     }
 
@@ -87,11 +91,18 @@ public:
     /// of its own coroutine, which destroys the frame waiting on that one, and so on up the
     /// chain, so nothing that can no longer run is left behind. A fire-and-forget start waiting
     /// on it is dropped. The task stays pending; a completed task is left alone. The mark
-    /// stays: whoever awaits the task later is destroyed at its await.
+    /// stays: whoever awaits the task later is destroyed at its await. In builds that check, a
+    /// handle whose pooled task was read meanwhile ends the program here with the check's message
+    /// (this cannot throw), since it would abandon another operation's task.
     void Abandon() const noexcept
     {
         if (core_ != nullptr)
         {
+            if constexpr (ChecksMainThread)
+            {
+                // Abandoning a task that went back to the pool would abandon another operation.
+                CheckUse();
+            }
             core_->Abandon();
         }
     }
@@ -110,15 +121,26 @@ public:
     }
 
 protected:
-    explicit TaskHandle(Core* adopted) noexcept : core_(adopted) {}
+    template <typename Task, typename Promise>
+    friend class TaskPromise;
 
+    explicit TaskHandle(Core* adopted) noexcept : core_(adopted), generation_(adopted->CurrentGeneration()) {}
+
+    /// The task, for every operation on it. In builds that check, a handle used off the main
+    /// thread, or after its pooled task went back to the pool (its result was read), fails here
+    /// with `InvalidOperationException` before it touches the task.
     [[nodiscard]] Core& Get() const
     {
-        if (core_ == nullptr)
+        // The analyzer does not follow the reference count, nor a promise's construction.
+        if (core_ == nullptr)  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
         {
             throw NullReferenceException("Object reference not set to an instance of an object.");
         }
-        return *core_;  // NOLINT(clang-analyzer-cplusplus.NewDelete): see the copy constructor
+        if constexpr (ChecksMainThread)
+        {
+            CheckUse();
+        }
+        return *core_;  // NOLINT(clang-analyzer-cplusplus.NewDelete)
     }
 
     /// Runs the task fire-and-forget: its result is read when it completes (at once when it
@@ -132,9 +154,26 @@ protected:
     }
 
 private:
-    void Swap(TaskHandle& other) noexcept { std::swap(core_, other.core_); }
+    void Swap(TaskHandle& other) noexcept
+    {
+        std::swap(core_, other.core_);
+        std::swap(generation_, other.generation_);
+    }
+
+    void CheckUse() const
+    {
+        MainThread::Check("VyrTask");
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): see the copy constructor
+        if (core_->CurrentGeneration() != generation_)
+        {
+            throw InvalidOperationException(
+                "VyrTask used after its result was read: the pooled task went back to the pool and may "
+                "already serve another operation");
+        }
+    }
 
     Core* core_ = nullptr;
+    [[no_unique_address]] typename Core::Generation generation_{};
 };
 
 }  // namespace Vyr::Detail

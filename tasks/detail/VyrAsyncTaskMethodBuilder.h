@@ -1,17 +1,17 @@
 #pragma once
 
-#include "tasks/detail/TaskPromise.h"
 #include "tasks/VyrTask.h"
+#include "tasks/detail/TaskPromise.h"
 
 namespace Vyr
 {
 
-/// The coroutine promise of methods returning `VyrTask`: `co_return` completes the method's
-/// pooled task, an escaping exception faults it.
-class VyrAsyncTaskMethodBuilder : public Detail::TaskPromise<VyrTask>
+/// The coroutine promise of methods returning `VyrTask`: the end of the body completes the
+/// method's pooled task, an escaping exception faults it.
+class VyrAsyncTaskMethodBuilder : public Detail::TaskPromise<VyrTask, VyrAsyncTaskMethodBuilder>
 {
 public:
-    void return_void() { TakeTask().SetResult(); }
+    void return_void() { Complete(AwaiterStatus::Succeeded); }
 };
 
 }  // namespace Vyr

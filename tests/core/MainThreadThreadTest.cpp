@@ -103,7 +103,9 @@ TEST_F(MainThreadThreadTest, ThePoolTheEventSystemAndEntitiesRefuseAnotherThread
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(OnAnotherThread(c.use), std::string(c.user) + " is used off the main thread") << c.what;
+        EXPECT_TRUE(
+            OnAnotherThread(c.use).starts_with(std::string(c.user) + " is used off the main thread ("))
+            << c.what;
     }
     // Nothing was touched.
     EXPECT_FALSE(plain->IsDisposed());
@@ -130,7 +132,8 @@ TEST_F(MainThreadThreadTest, TheMainThreadIsTheContextsUntilTheFrameLoopCloses)
               "no exception");
     // Its close freed the role again: the first thread to use the services takes it.
     EXPECT_TRUE(MainThread::IsCurrent());
-    EXPECT_EQ(OnAnotherThread([] { MainThread::Check("Caller"); }), "Caller is used off the main thread");
+    EXPECT_TRUE(OnAnotherThread([] { MainThread::Check("Caller"); })
+                    .starts_with("Caller is used off the main thread ("));
 }
 
 }  // namespace

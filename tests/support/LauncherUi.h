@@ -14,8 +14,9 @@ namespace Vyr::Testing
 {
 
 /// The launcher's UI for a test: a running toolkit over the sample content's resources (the UI
-/// package "Start"), an inspector to read and click it, launcher texts, and no confirm box left
-/// over from an earlier test or into a later one.
+/// package "Start"), an inspector to read and click it, launcher texts (see `LauncherTexts`: make
+/// this after the test's `GameReset`), and no confirm box left over from an earlier test or into
+/// a later one.
 ///
 ///     LauncherUi ui;
 ///     auto answer = ConfirmBoxStart::Instance()->ShowAsync("error", "text", "", "");

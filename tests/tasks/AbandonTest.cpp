@@ -182,7 +182,9 @@ TEST(AbandonTest, WaitAllIsAbandonedWhenOneOfItsTasksIs)
 TEST(AbandonTest, WaitOverATaskAbandonedBeforeTheWaitIsAbandoned)
 {
     // The sub-coroutine of the abandoned task is destroyed while the wait is still being built,
-    // before there is a waiting task to abandon.
+    // before there is a waiting task to abandon. Abandoning is not a failure: nothing reaches the
+    // hook, and an awaiting caller is destroyed at its await instead of being thrown into.
+    Testing::ExceptionCapture hook;
     std::vector<VyrTask> tasks{VyrTask::Create(true), VyrTask::Create(true)};
     tasks[0].Abandon();
     int alive = 0;
@@ -195,6 +197,24 @@ TEST(AbandonTest, WaitOverATaskAbandonedBeforeTheWaitIsAbandoned)
     one[0].Abandon();
     Detached(VyrTaskHelper::WaitAny(one), &alive).Coroutine();
     EXPECT_EQ(alive, 0);
+
+    std::vector<VyrTask> awaited{VyrTask::Create(true), VyrTask::Create(true)};
+    awaited[1].Abandon();
+    bool resumed = false;
+    const auto awaits = [](VyrTask wait, int* alive, bool* resumed) -> VyrTask
+    {
+        const FrameWitness witness(alive);
+        co_await wait;
+        *resumed = true;
+    };
+    const VyrTask caller = awaits(VyrTaskHelper::WaitAll(awaited), &alive, &resumed);
+    EXPECT_EQ(alive, 0) << "the awaiting caller was destroyed";
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(caller.Status(), AwaiterStatus::Pending) << "abandoned, not faulted";
+    awaited[0].SetResult();
+    EXPECT_FALSE(resumed);
+
+    EXPECT_TRUE(hook.caught.empty()) << (hook.caught.empty() ? "" : hook.Messages().front());
 }
 
 TEST(AbandonTest, WaitAnyLivesWhileOneOfItsTasksCanStillComplete)

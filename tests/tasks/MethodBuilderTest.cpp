@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,6 +99,56 @@ VyrTaskT<std::string> TwoSuspensions(VyrTaskT<int> first, VyrTaskT<int> second)
     co_return trail;
 }
 
+// A value whose moves fail once `movesLeft` runs out, so that storing it as a result can fail.
+struct FailingMove
+{
+    explicit FailingMove(int* movesLeft) noexcept : movesLeft(movesLeft) {}
+    FailingMove(const FailingMove&) = delete;
+    FailingMove& operator=(const FailingMove&) = delete;
+    FailingMove(FailingMove&& other)  // NOLINT(performance-noexcept-move-constructor): it throws on purpose
+        : movesLeft(other.movesLeft)
+    {
+        if ((*movesLeft)-- == 0)
+        {
+            throw std::runtime_error("move failed");
+        }
+    }
+    FailingMove& operator=(FailingMove&&) = delete;
+    ~FailingMove() = default;
+
+    int* movesLeft;
+};
+
+VyrTaskT<FailingMove> ReturnsFailingMove(VyrTask gate, int* movesLeft)
+{
+    co_await gate;
+    co_return FailingMove(movesLeft);
+}
+
+VyrTask AwaitsFailingMove(VyrTaskT<FailingMove> inner, std::string* caught)
+{
+    try
+    {
+        static_cast<void>(co_await inner);
+    }
+    catch (const std::exception& e)
+    {
+        *caught = e.what();
+    }
+}
+
+// Awaits `wait`, then writes `entry` to the trail.
+VyrTask AwaitThenRecord(VyrTask wait, std::vector<std::string>* trail, std::string entry)
+{
+    co_await wait;
+    trail->push_back(std::move(entry));
+}
+
+VyrTaskT<int> Link(VyrTaskT<int> inner)
+{
+    co_return 1 + co_await inner;
+}
+
 VyrTaskT<int> Depth(int levels, VyrTask gate)
 {
     if (levels == 0)
@@ -186,6 +237,106 @@ TEST(MethodBuilderTest, ResumptionRunsNestedInsideTheCompleter)
     gate.SetResult();
     ASSERT_TRUE(depth.IsCompleted()) << "the whole chain finished inside SetResult";
     EXPECT_EQ(depth.GetResult(), 5);
+}
+
+TEST(MethodBuilderTest, ReturnedValueThatCannotBeStoredFaultsTheTask)
+{
+    ExceptionCapture hook;
+    for (const bool suspends : {false, true})
+    {
+        const VyrTask gate = VyrTask::Create(true);
+        if (!suspends)
+        {
+            gate.SetResult();
+        }
+        int movesLeft = 0;
+        std::string caught;
+        const VyrTask awaiter = AwaitsFailingMove(ReturnsFailingMove(gate, &movesLeft), &caught);
+        if (suspends)
+        {
+            EXPECT_FALSE(awaiter.IsCompleted());
+            gate.SetResult();
+        }
+        ASSERT_TRUE(awaiter.IsCompleted()) << "suspends: " << suspends;
+        EXPECT_EQ(caught, "move failed") << "suspends: " << suspends;
+        awaiter.GetResult();
+    }
+    EXPECT_TRUE(hook.caught.empty()) << "the awaiter received the failure";
+}
+
+TEST(MethodBuilderTest, CompletingADeepChainOfAwaitsTakesNoStackPerLink)
+{
+    // Each link awaits the one before it; completing the first finishes them all inside this
+    // call. Resumed inside one another, this many links overflow the stack.
+    constexpr int Links = 100000;
+    const VyrTaskT<int> first = VyrTaskT<int>::Create(true);
+    VyrTaskT<int> chain = first;
+    for (int i = 0; i < Links; ++i)
+    {
+        chain = Link(chain);
+    }
+    EXPECT_FALSE(chain.IsCompleted());
+    first.SetResult(0);
+    ASSERT_TRUE(chain.IsCompleted());
+    EXPECT_EQ(chain.GetResult(), Links);
+}
+
+TEST(MethodBuilderTest, ContinuationsRunInTheOrderOfNestedResumption)
+{
+    // A method that completes another task in its body resumes that task's awaiter before it goes
+    // on; its own awaiter resumes when it ends, before the completing call returns.
+    std::vector<std::string> trail;
+    const VyrTask gate = VyrTask::Create(true);
+    const VyrTask other = VyrTask::Create(true);
+    const auto second = [](VyrTask first, VyrTask other, std::vector<std::string>* trail) -> VyrTask
+    {
+        co_await first;
+        trail->push_back("second");
+        other.SetResult();
+        trail->push_back("second after completing other");
+    };
+    AwaitThenRecord(other, &trail, "other").Coroutine();
+    AwaitThenRecord(second(AwaitThenRecord(gate, &trail, "first"), other, &trail), &trail, "third")
+        .Coroutine();
+    gate.SetResult();
+    trail.emplace_back("completer");
+    EXPECT_EQ(trail, (std::vector<std::string>{"first", "second", "other", "second after completing other",
+                                               "third", "completer"}));
+}
+
+TEST(MethodBuilderTest, AwaiterResumesOnceTheMethodHasEnded)
+{
+    // The method's locals go before its awaiter runs, even when one of them completes another
+    // task on its way out: that task's awaiter runs inside the destructor, the method's own
+    // awaiter only after the whole method has ended.
+    class OnExit
+    {
+    public:
+        explicit OnExit(std::function<void()> action) : action_(std::move(action)) {}
+        OnExit(const OnExit&) = delete;
+        OnExit& operator=(const OnExit&) = delete;
+        OnExit(OnExit&&) = delete;
+        OnExit& operator=(OnExit&&) = delete;
+        ~OnExit() { action_(); }
+
+    private:
+        std::function<void()> action_;
+    };
+    std::vector<std::string> trail;
+    const VyrTask gate = VyrTask::Create(true);
+    const VyrTask late = VyrTask::Create(true);
+    const auto method = [](VyrTask gate, VyrTask late, std::vector<std::string>* trail) -> VyrTask
+    {
+        const OnExit ended([trail] { trail->push_back("method ended"); });
+        const OnExit completesLate([late] { late.SetResult(); });
+        co_await gate;
+        trail->push_back("method");
+        co_return;  // the locals go after this statement completes the task
+    };
+    AwaitThenRecord(late, &trail, "late").Coroutine();
+    AwaitThenRecord(method(gate, late, &trail), &trail, "awaiter").Coroutine();
+    gate.SetResult();
+    EXPECT_EQ(trail, (std::vector<std::string>{"method", "late", "method ended", "awaiter"}));
 }
 
 TEST(MethodBuilderTest, AwaitOfACompletedMethodContinuesWhileThatMethodIsSuspended)

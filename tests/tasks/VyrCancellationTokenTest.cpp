@@ -24,6 +24,21 @@ struct Counter
     void operator()() { ++runs; }
 };
 
+// A cancellable wait as operations write it: cancelling completes its task, and its registration
+// leaves the token when the wait ends, whichever way it ends.
+VyrTask CancellableWait(VyrTask tcs, VyrCancellationToken* token, int* cancelled)
+{
+    auto onCancel = [tcs, cancelled]
+    {
+        ++*cancelled;
+        // A copy on the stack: completing the task ends the frame that holds this callback.
+        const VyrTask task = tcs;  // NOLINT(performance-unnecessary-copy-initialization)
+        task.SetResult();
+    };
+    const CancellationRegistration registration(token, CancellationCallback::Of(onCancel));
+    co_await tcs;
+}
+
 TEST(VyrCancellationTokenTest, IsCancelFollowsTheToken)
 {
     EXPECT_FALSE(VyrTaskHelper::IsCancel(nullptr));
@@ -166,6 +181,56 @@ TEST(VyrCancellationTokenTest, RegistrationLeavesTheTokenWithItsScope)
     const CancellationRegistration registration(&live, CancellationCallback::Of(counter));
     live.Cancel();
     EXPECT_EQ(counter.runs, 1);
+}
+
+TEST(VyrCancellationTokenTest, TokenAndItsWaitsMayGoAwayInEitherOrder)
+{
+    int cancelled = 0;
+    const std::vector<VyrTask> ends{VyrTask::Create(true), VyrTask::Create(true)};
+    auto token = std::make_unique<VyrCancellationToken>();
+    const VyrTask endsAfterToken = CancellableWait(ends[0], token.get(), &cancelled);
+    const VyrTask endsBeforeToken = CancellableWait(ends[1], token.get(), &cancelled);
+    ends[1].SetResult();
+    EXPECT_EQ(endsBeforeToken.Status(), AwaiterStatus::Succeeded);
+    endsBeforeToken.GetResult();
+
+    token.reset();
+    EXPECT_FALSE(endsAfterToken.IsCompleted()) << "a token that goes away cancels nothing";
+    ends[0].SetResult();
+    EXPECT_EQ(endsAfterToken.Status(), AwaiterStatus::Succeeded) << "its registration left the gone token";
+    endsAfterToken.GetResult();
+    EXPECT_EQ(cancelled, 0);
+}
+
+TEST(VyrCancellationTokenTest, WaitsCancelledAfterTheirTokenWasDestroyedByACallbackEndSafely)
+{
+    // The first callback destroys the token; the waits registered after it still learn of the
+    // cancellation, and their registrations leave a token that is gone.
+    auto token = std::make_unique<VyrCancellationToken>();
+    auto destroys = [&token] { token.reset(); };
+    token->Add(destroys);
+    int cancelled = 0;
+    const std::vector<VyrTask> waits{CancellableWait(VyrTask::Create(true), token.get(), &cancelled),
+                                     CancellableWait(VyrTask::Create(true), token.get(), &cancelled)};
+    token->Cancel();
+    EXPECT_EQ(token, nullptr);
+    EXPECT_EQ(cancelled, 2);
+    for (const VyrTask& wait : waits)
+    {
+        EXPECT_EQ(wait.Status(), AwaiterStatus::Succeeded);
+        wait.GetResult();
+    }
+}
+
+TEST(VyrCancellationTokenTest, RegistrationOutlivingItsTokenLeavesNothingBehind)
+{
+    Counter counter;
+    auto token = std::make_unique<VyrCancellationToken>();
+    auto registration =
+        std::make_unique<CancellationRegistration>(token.get(), CancellationCallback::Of(counter));
+    token.reset();
+    registration.reset();
+    EXPECT_EQ(counter.runs, 0);
 }
 
 }  // namespace

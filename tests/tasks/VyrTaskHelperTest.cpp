@@ -7,6 +7,7 @@
 
 #include "tasks/VyrTaskHelper.h"
 #include "tests/tasks/ExceptionCapture.h"
+#include "tests/tasks/Recycling.h"
 
 namespace Vyr
 {
@@ -59,7 +60,7 @@ TEST(VyrTaskHelperTest, WaitAllOfCompletedTasksCompletesWithoutSuspending)
     all.GetResult();
     for (const VyrTask& task : tasks)
     {
-        EXPECT_EQ(task.Status(), AwaiterStatus::Pending) << "consumed: read and back in the pool";
+        Testing::ExpectRecycled(task);  // consumed: read and back in the pool
     }
 }
 
@@ -97,7 +98,7 @@ TEST(VyrTaskHelperTest, WaitAnyResumesAtTheFirstAndNeverAgain)
     EXPECT_EQ(resumed, 1);
     tasks[0].SetResult();
     EXPECT_EQ(resumed, 1);
-    EXPECT_EQ(tasks[0].Status(), AwaiterStatus::Pending) << "the late task was still read";
+    Testing::ExpectRecycled(tasks[0]);  // the late task was still read
 }
 
 TEST(VyrTaskHelperTest, WaitAnyOfAnAlreadyCompletedTaskCompletesAtOnce)

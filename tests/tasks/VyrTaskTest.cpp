@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "tasks/VyrTask.h"
 #include "tasks/VyrTaskT.h"
 #include "tasks/VyrVoid.h"
 #include "tests/tasks/ExceptionCapture.h"
+#include "tests/tasks/Recycling.h"
 
 namespace Vyr
 {
@@ -29,7 +31,8 @@ struct Distinct
 // Empties the pool of plain tasks; the idle tasks taken out are freed.
 void DrainVoidPool()
 {
-    while (VyrTask::PoolCount() != 0)
+    // The analyzer does not follow the reference count.
+    while (VyrTask::PoolCount() != 0)  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     {
         static_cast<void>(VyrTask::Create(true));
     }
@@ -117,7 +120,7 @@ TEST(VyrTaskTest, AwaitOfACompletedTaskDoesNotSuspendAndRecyclesIt)
     int resumed = 0;
     const VyrTask waiter = AwaitOnce(task, &resumed);
     EXPECT_EQ(resumed, 1);
-    EXPECT_EQ(task.Status(), AwaiterStatus::Pending) << "read, so reset and back in the pool";
+    Testing::ExpectRecycledAndHandedOutAgain(task);
     EXPECT_TRUE(waiter.IsCompleted());
     waiter.GetResult();
 }
@@ -155,13 +158,16 @@ TEST(VyrTaskTest, SecondCompletionIsRefusedAndTheFirstStands)
     EXPECT_EQ(unpooled.Status(), AwaiterStatus::Succeeded);
     refuse(unpooled);
 
+    DrainVoidPool();
     const VyrTask pooled = VyrTask::Create(true);
     pooled.SetResult();
     refuse(pooled);
     pooled.GetResult();
-    EXPECT_EQ(pooled.Status(), AwaiterStatus::Pending);
-    pooled.SetResult();
-    pooled.GetResult();
+    Testing::ExpectRecycled(pooled);
+    const VyrTask again = VyrTask::Create(true);
+    ASSERT_EQ(again, pooled);
+    again.SetResult();
+    again.GetResult();
 }
 
 TEST(VyrTaskTest, SecondContinuationReplacesTheFirst)
@@ -219,7 +225,38 @@ TEST(VyrTaskTest, PooledFaultedTaskReRaisesOnceAndGoesBackToItsPool)
     task.SetException(fault);
     EXPECT_EQ(CatchFrom([&] { static_cast<void>(task.GetResult()); }), fault);
     EXPECT_EQ(Task::PoolCount(), 1U);
-    EXPECT_EQ(task.Status(), AwaiterStatus::Pending);
+    Testing::ExpectRecycledAndHandedOutAgain(task);
+}
+
+// Release builds pay nothing for the generation stamp.
+static_assert(ChecksMainThread || sizeof(VyrTask) == sizeof(void*));
+
+TEST(VyrTaskTest, HandleKeptPastTheReadOfItsPooledTaskFailsClearly)
+{
+    if (!ChecksMainThread)
+    {
+        GTEST_SKIP() << "release builds do not check";
+    }
+    DrainVoidPool();
+    const VyrTask task = VyrTask::Create(true);
+    const VyrTask kept = task;
+    task.SetResult();
+    task.GetResult();
+    const VyrTask next = VyrTask::Create(true);
+    ASSERT_EQ(next, kept) << "the same task now serves another operation";
+    for (const std::exception_ptr& error :
+         {CatchFrom([&] { kept.SetResult(); }), CatchFrom([&] { kept.GetResult(); }),
+          CatchFrom([&] { static_cast<void>(kept.Status()); }), CatchFrom([&] { kept.Coroutine(); })})
+    {
+        ASSERT_NE(error, nullptr);
+        EXPECT_THROW(std::rethrow_exception(error), InvalidOperationException);
+        EXPECT_EQ(ExceptionMessage(error),
+                  "VyrTask used after its result was read: the pooled task went back to the pool and may "
+                  "already serve another operation");
+    }
+    EXPECT_EQ(next.Status(), AwaiterStatus::Pending) << "the refused calls left it alone";
+    next.SetResult();
+    next.GetResult();
 }
 
 TEST(VyrTaskTest, GetResultOfAPendingTaskNamesTheAwaitRule)

@@ -73,6 +73,7 @@ TEST(FileVerifierThreadTest, ConcurrentCallersAllFinish)
         files.push_back({path, content.size(), CrcOf(content)});
     }
     std::vector<std::thread> callers;
+    callers.reserve(8);
     std::atomic<int> good{0};
     for (int caller = 0; caller < 8; ++caller)
     {

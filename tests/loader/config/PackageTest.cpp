@@ -7,9 +7,14 @@
 
 #include "core/errors/Exception.h"
 #include "core/serialization/JsonHelper.h"
+#include "host/engine/DeviceIdentifier.h"
 #include "host/engine/PlayerPrefs.h"
 #include "loader/config/Package.h"
 #include "loader/config/PackageLan.h"
+#include "runtime/time/TimeInfo.h"
+#include "runtime/timers/TimerComponent.h"
+#include "tests/platform/sdk/SdkWorld.h"
+#include "tests/support/ContentServerTasks.h"
 #include "tests/support/GameReset.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApplication.h"
@@ -147,6 +152,134 @@ TEST(PackageTest, TheLanguageIsLoggedWithTheEnginesNameAndNothingIsFlushed)
     application.Restart();
     EXPECT_FALSE(PlayerPrefs::HasKey("language"));
     EXPECT_THROW(package.InitLan(nullptr), ArgumentNullException);
+}
+
+// The SDK on the Android road through the recording Java bridge, with the timers InitDevice
+// waits on; the engine's own device identifier is empty, so only the SDK's answer counts.
+class DeviceWorld
+{
+public:
+    DeviceWorld()
+    {
+        Game::AddSingleton<TimeInfo>();
+        Game::AddSingleton<TimerComponent>();
+    }
+
+    /// Answers "GetDeviceId" with "" until the `ready`-th question, then with "device-" and the
+    /// question's number; "GetOaId" always with "oaid-" and its number.
+    void DeviceReadyAt(int ready)
+    {
+        const std::string plat(SdkManager::PlatManager);
+        sdk.java->OnCall(plat, "GetDeviceId",
+                         [this, ready](const auto& /*call*/)
+                         {
+                             ++deviceQuestions;
+                             return Java::JavaValue(std::optional<std::string>(
+                                 deviceQuestions < ready ? "" : "device-" + std::to_string(deviceQuestions)));
+                         });
+        sdk.java->OnCall(
+            plat, "GetOaId",
+            [this](const auto& /*call*/)
+            {
+                ++oaidQuestions;
+                return Java::JavaValue(std::optional<std::string>("oaid-" + std::to_string(oaidQuestions)));
+            });
+    }
+
+    /// Starts InitDevice, watched.
+    std::shared_ptr<Testing::TaskOutcome<void>> Start()
+    {
+        auto outcome = std::make_shared<Testing::TaskOutcome<void>>();
+        Testing::Detail::Observe(package.InitDevice(), outcome);
+        return outcome;
+    }
+
+    void Step()
+    {
+        sdk.driver.Advance(std::chrono::milliseconds(Package::DeviceAttemptDelay));
+        Game::Update();
+    }
+
+    Testing::SdkWorld sdk{true};
+    Engine::DeviceIdentifierOverride noEngineId{""};
+    Package package;
+    int deviceQuestions = 0;
+    int oaidQuestions = 0;
+};
+
+TEST(PackageDeviceTest, ADeviceIdAvailableAtOnceEndsWithoutWaiting)
+{
+    DeviceWorld world;
+    world.sdk.java->Returns(std::string(SdkManager::PlatManager), "GetDeviceId", std::string("device-a"));
+    const auto done = world.Start();
+    EXPECT_TRUE(done->Done);
+    EXPECT_EQ(done->Fault, nullptr);
+    EXPECT_EQ(world.package.Device, "device-a");
+    // Whatever the first question for the advertising id gave, even nothing.
+    EXPECT_EQ(world.package.Oaid, "");
+}
+
+TEST(PackageDeviceTest, EachAttemptAsksForBothIdsUntilTheDeviceIdComes)
+{
+    DeviceWorld world;
+    world.DeviceReadyAt(4);
+    const auto done = world.Start();
+    for (int step = 1; step <= 2; ++step)
+    {
+        world.Step();
+        EXPECT_FALSE(done->Done) << step;
+        EXPECT_EQ(world.package.Device, "");
+    }
+    world.Step();
+    EXPECT_TRUE(done->Done);
+    EXPECT_EQ(world.package.Device, "device-4");
+    EXPECT_EQ(world.package.Oaid, "oaid-4");
+    EXPECT_EQ(world.deviceQuestions, 4);
+}
+
+TEST(PackageDeviceTest, WaitingStopsAfterSixtyAttemptsOfAHundredMilliseconds)
+{
+    DeviceWorld world;
+    world.DeviceReadyAt(1000);
+    const auto done = world.Start();
+    for (int step = 1; step < Package::DeviceAttempts; ++step)
+    {
+        world.Step();
+    }
+    EXPECT_FALSE(done->Done);
+    world.Step();
+    EXPECT_TRUE(done->Done);
+    EXPECT_EQ(done->Fault, nullptr);
+    EXPECT_EQ(world.package.Device, "");
+    EXPECT_EQ(world.deviceQuestions, 1 + Package::DeviceAttempts);
+    world.Step();
+    EXPECT_EQ(world.deviceQuestions, 1 + Package::DeviceAttempts);
+}
+
+TEST(PackageDeviceTest, TheSdksPackageFactsReplaceOnlyTheirThreeFieldsNeverTheSigningKey)
+{
+    DeviceWorld world;
+    auto info =
+        Info(R"({"GamePid":"pid","AssetBundleUrl":"https://cdn/ver","ShenHeCDNUrl":"https://cdn/review",
+        "CodeSignKey":"11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=","LogUrl":"https://log"})");
+    world.sdk.java->Returns(
+        std::string(SdkManager::PlatManager), "RequestPackageInfo",
+        std::string(
+            R"({"gamePid2":"pid-2","versionInfo":"","ShenHeCDNUrl":"https://sdk/review",)"
+            R"("CodeSignKey":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=","LogUrl":"https://sdk/log"})"));
+    world.sdk.Sdk().ResetPackageInfo(*info);
+    EXPECT_EQ(info->GamePid, "pid-2");
+    EXPECT_EQ(info->AssetBundleUrl, "https://cdn/ver");
+    EXPECT_EQ(info->ShenHeCDNUrl, "https://sdk/review");
+    EXPECT_EQ(info->CodeSignKey, "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=");
+    EXPECT_EQ(info->LogUrl, "https://log");
+}
+
+TEST(PackageDeviceTest, InitDeviceNeedsTheTimers)
+{
+    const Testing::GameReset reset;
+    Package package;
+    EXPECT_THROW(package.InitDevice().GetResult(), InvalidOperationException);
 }
 
 }  // namespace

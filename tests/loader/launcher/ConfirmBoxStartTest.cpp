@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "core/errors/Exception.h"
+#include "host/engine/PlayerPrefs.h"
 #include "host/ui/AutomaticBoxAnswerer.h"
+#include "loader/config/PackageLan.h"
 #include "loader/launcher/ConfirmBoxRet.h"
 #include "loader/launcher/ConfirmBoxStart.h"
 #include "tasks/VyrTask.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/LauncherUi.h"
 
 namespace Vyr::Client
@@ -45,6 +48,7 @@ VyrTask ShowAgainWhenSkipped(VyrTaskT<int> box, Journal* journal)
 class ConfirmBoxStartTest : public ::testing::Test
 {
 protected:
+    Testing::GameReset game;
     Testing::LauncherUi launcher;
     Ui::Toolkit& toolkit = launcher.Toolkit();
     const Ui::UiInspector& ui = launcher.Inspector();
@@ -98,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfirmBoxCaptionTest,
                                            Captions{"Update", "", 1, "Update", "取消"},
                                            Captions{"", "Later", 0, "确定", "Later"},
                                            Captions{"Update", "Later", 0, "Update", "Later"}));
+
+TEST_F(ConfirmBoxStartTest, TheCaptionsAreLookedUpAtEveryDisplay)
+{
+    ConfirmBoxStart::Instance()->Show("t", "a");
+    EXPECT_EQ(ui.Text(kBox, "sure"), "确定");
+    // A display language the table has no column for shows the ids.
+    Engine::PlayerPrefs::SetString(PackageLan::PlayerPrefsLanguageKey, "de");
+    ConfirmBoxStart::Instance()->Show("t", "b");
+    EXPECT_EQ(ui.Text(kBox, "sure"), "Sure");
+    EXPECT_EQ(ui.Text(kBox, "cancer"), "Cancer");
+    ui.Click(kBox, "sure");
+}
 
 TEST_F(ConfirmBoxStartTest, TheCancelButtonAnswersCancel)
 {
@@ -264,6 +280,8 @@ TEST_F(ConfirmBoxStartTest, AnAnswererPressesTheSureButtonOnTheToolkitsFrame)
 
 TEST(ConfirmBoxStartWithoutToolkitTest, ShowingFailsClearly)
 {
+    const Testing::GameReset game;
+    const Testing::LauncherTexts texts({});
     const VyrTaskT<int> answer = ConfirmBoxStart::Instance()->ShowAsync("t", "c", "", "");
     ASSERT_TRUE(answer.IsCompleted());
     EXPECT_THROW((void)answer.GetResult(), InvalidOperationException);
@@ -272,8 +290,9 @@ TEST(ConfirmBoxStartWithoutToolkitTest, ShowingFailsClearly)
 
 TEST(ConfirmBoxStartAcrossToolkitsTest, ABoxLeftFromAnEndedToolkitIsMadeAgainInTheNextOne)
 {
+    const Testing::GameReset game;
+    const Testing::LauncherTexts texts({});
     const std::shared_ptr<ConfirmBoxStart> box = ConfirmBoxStart::Instance();
-    Testing::LauncherTexts texts({});
     {
         Ui::Toolkit first(Testing::SampleResourcesFolder());
         box->Show("first", "a");

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/reflection/Assembly.h"
 #include "core/errors/Exception.h"
+#include "core/reflection/Assembly.h"
 #include "core/reflection/TypeRegistration.h"
-#include "runtime/timers/ATimer.h"
 #include "runtime/events/InvokeAttribute.h"
+#include "runtime/timers/ATimer.h"
 #include "runtime/timers/VyrCancelationTokenHelper.h"
 #include "tasks/VyrTaskHelper.h"
 #include "tasks/VyrVoid.h"
@@ -485,6 +485,21 @@ TEST_F(TimerComponentTest, CancelAfterLeavesATokenCancelledMeanwhileAlone)
     EXPECT_TRUE(later.IsCompleted());
     later.GetResult();
     EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(TimerComponentTest, ATokenMayGoAwayBeforeTheWaitsAndTheTimedCancelOnIt)
+{
+    auto token = std::make_unique<VyrCancellationToken>();
+    const VyrTask wait = timers.WaitAsync(1000, token.get());
+    const VyrTask cancelLater = VyrCancelationTokenHelper::CancelAfter(token.get(), 500);
+    token.reset();
+    frame.Step(500ms);
+    EXPECT_TRUE(cancelLater.IsCompleted()) << "a gone token is not cancelled, and nothing touches it";
+    cancelLater.GetResult();
+    EXPECT_FALSE(wait.IsCompleted()) << "a destroyed token cancels nothing";
+    frame.Step(500ms);
+    EXPECT_TRUE(wait.IsCompleted());
+    wait.GetResult();
 }
 
 TEST(ATimerTest, HandlerReceivesItsArgumentOrNothingWhenTheTypeDiffers)

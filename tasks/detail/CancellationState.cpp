@@ -1,34 +1,28 @@
-#include "tasks/VyrCancellationToken.h"
+#include "tasks/detail/CancellationState.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "tasks/ExceptionHandler.h"
 
-namespace Vyr
+namespace Vyr::Detail
 {
 
-// The callbacks a running `Cancel()` has taken out of the token, kept on its stack so that a
-// callback may remove a later one, or even destroy the token, while they run.
-struct VyrCancellationToken::CancelRun
+// The callbacks a running `Cancel()` has taken out of the set, so that a callback may remove a
+// later one while they run; it keeps the state alive for as long.
+struct CancellationState::CancelRun
 {
+    CountedRef<CancellationState> state;
     std::vector<CancellationCallback> callbacks;
     std::size_t next = 0;
-    bool tokenAlive = true;
 };
 
-VyrCancellationToken::~VyrCancellationToken()
+void CancellationState::Add(CancellationCallback callback)
 {
-    if (running_ != nullptr)
-    {
-        running_->tokenAlive = false;
-    }
-}
-
-void VyrCancellationToken::Add(CancellationCallback callback)
-{
+    MainThread::Check("VyrCancellationToken");
     if (cancelled_)
     {
         throw ObjectDisposedException("VyrCancellationToken is cancelled: no callback can be added");
@@ -40,8 +34,9 @@ void VyrCancellationToken::Add(CancellationCallback callback)
     actions_.push_back(callback);
 }
 
-void VyrCancellationToken::Remove(CancellationCallback callback) noexcept
+void CancellationState::Remove(CancellationCallback callback) noexcept
 {
+    MainThread::Check("VyrCancellationToken");
     if (running_ != nullptr)
     {
         std::vector<CancellationCallback>& pending = running_->callbacks;
@@ -64,14 +59,15 @@ void VyrCancellationToken::Remove(CancellationCallback callback) noexcept
     }
 }
 
-void VyrCancellationToken::Cancel()
+void CancellationState::Cancel()
 {
+    MainThread::Check("VyrCancellationToken");
     if (cancelled_)
     {
         return;
     }
     cancelled_ = true;
-    CancelRun run{std::exchange(actions_, {})};
+    CancelRun run{CountedRef<CancellationState>(this), std::exchange(actions_, {})};
     running_ = &run;
     while (run.next < run.callbacks.size())
     {
@@ -86,13 +82,10 @@ void VyrCancellationToken::Cancel()
         }
         catch (...)
         {
-            Detail::ReportUnobserved(std::current_exception());
+            ReportUnobserved(std::current_exception());
         }
     }
-    if (run.tokenAlive)
-    {
-        running_ = nullptr;
-    }
+    running_ = nullptr;
 }
 
-}  // namespace Vyr
+}  // namespace Vyr::Detail

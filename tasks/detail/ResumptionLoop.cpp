@@ -1,0 +1,8 @@
+#include "tasks/detail/ResumptionLoop.h"
+
+namespace Vyr::Detail
+{
+
+constinit ResumptionLoop::State ResumptionLoop::state{};
+
+}  // namespace Vyr::Detail
