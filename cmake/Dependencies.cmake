@@ -9,6 +9,17 @@ find_package(glm REQUIRED)
 find_package(PNG REQUIRED)
 find_package(boost_stacktrace_backtrace REQUIRED CONFIG)
 
+# The JDK: javac and add_jar build the Java stand-ins; jni.h and libjvm.so come from the same JDK
+# (the JVM is loaded at run time, never linked).
+find_package(Java 17 REQUIRED COMPONENTS Development)
+if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+  get_filename_component(vyr_javac "${Java_JAVAC_EXECUTABLE}" REALPATH)
+  get_filename_component(vyr_jdk_bin "${vyr_javac}" DIRECTORY)
+  get_filename_component(JAVA_HOME "${vyr_jdk_bin}" DIRECTORY)
+endif()
+find_package(JNI 17 REQUIRED COMPONENTS JVM)
+include(UseJava)
+
 pkg_check_modules(VYR_BSON REQUIRED IMPORTED_TARGET libbson-1.0)
 pkg_check_modules(VYR_PROTOBUF REQUIRED IMPORTED_TARGET protobuf)
 pkg_check_modules(VYR_ZIP REQUIRED IMPORTED_TARGET libzip)

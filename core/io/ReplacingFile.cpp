@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/text/ByteHelper.h"
 #include "core/RandomGenerator.h"
+#include "core/text/ByteHelper.h"
 
 namespace fs = std::filesystem;
 
@@ -12,6 +12,8 @@ namespace Vyr
 {
 namespace
 {
+
+constexpr std::string_view TemporaryMark = ".tmp-";
 
 [[nodiscard]] std::string RandomTag()
 {
@@ -24,7 +26,7 @@ namespace
 
 ReplacingFile::ReplacingFile(std::string target)
     : target_(std::move(target)),
-      temporary_(target_ + ".tmp-" + RandomTag()),
+      temporary_(target_ + std::string(TemporaryMark) + RandomTag()),
       stream_(std::make_unique<FileStream>(temporary_, FileMode::CreateNew, FileAccess::Write))
 {
 }
@@ -37,6 +39,12 @@ ReplacingFile::~ReplacingFile()
         std::error_code ignored;
         fs::remove(temporary_, ignored);
     }
+}
+
+bool ReplacingFile::IsTemporaryPath(std::string_view path) noexcept
+{
+    const auto name = path.substr(path.find_last_of('/') + 1);
+    return name.find(TemporaryMark) != std::string_view::npos;
 }
 
 void ReplacingFile::Commit(Durability durability)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/errors/Exception.h"
 #include "core/io/FileStream.h"
@@ -33,6 +34,10 @@ public:
     /// The temporary file, open for writing.
     [[nodiscard]] FileStream& Stream() { return *stream_; }
     [[nodiscard]] const std::string& TemporaryPath() const noexcept { return temporary_; }
+
+    /// Whether `path` names a temporary of some ReplacingFile (one that is still being written, or
+    /// was left by a crash), so that folder readers can pass it over.
+    [[nodiscard]] static bool IsTemporaryPath(std::string_view path) noexcept;
 
     /// Closes the temporary and renames it over the target; throws IOException when it cannot.
     void Commit(Durability durability);

@@ -29,6 +29,10 @@ public:
     /// Whether the object survives scene loads (`HeadlessEngine::DontDestroyOnLoad`).
     [[nodiscard]] bool SurvivesSceneLoads() const noexcept { return survivesSceneLoads; }
     [[nodiscard]] bool IsDestroyed() const noexcept { return destroyed; }
+    /// An inactive object's components get no callback but `OnDestroy`; those added to it start
+    /// in the first frame after it is activated. Objects are active when made.
+    [[nodiscard]] bool ActiveSelf() const noexcept { return active; }
+    void SetActive(bool value) noexcept { active = value; }
 
     /// Adds a component: its `Awake` runs at once, its `Start` before its first update, in the
     /// next frame.
@@ -82,6 +86,7 @@ private:
     std::vector<std::unique_ptr<ScriptComponent>> components;
     bool survivesSceneLoads = false;
     bool destroyed = false;
+    bool active = true;
 };
 
 }  // namespace Vyr::Engine

@@ -199,10 +199,17 @@ void HeadlessEngine::StartPending()
 {
     std::vector<ScriptComponent*> starting;
     starting.swap(pending);
+    // Components of inactive objects wait, in their order, ahead of those added meanwhile.
+    std::vector<ScriptComponent*> waiting;
     for (ScriptComponent* component : starting)
     {
         if (component->Owner().destroyed)
         {
+            continue;
+        }
+        if (!component->Owner().active)
+        {
+            waiting.push_back(component);
             continue;
         }
         live.push_back(component);
@@ -216,6 +223,7 @@ void HeadlessEngine::StartPending()
             Report(std::current_exception());
         }
     }
+    pending.insert(pending.begin(), waiting.begin(), waiting.end());
 }
 
 template <typename Callback>
@@ -224,7 +232,7 @@ void HeadlessEngine::ForEachLive(Callback callback)
     // Components added meanwhile wait in `pending`, so `live` only shrinks in FreeDestroyed.
     for (ScriptComponent* component : live)
     {
-        if (component->Owner().destroyed)
+        if (component->Owner().destroyed || !component->Owner().active)
         {
             continue;
         }

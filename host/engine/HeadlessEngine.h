@@ -20,8 +20,9 @@ namespace Vyr::Engine
 /// One frame (`RunFrame`) is, in this order:
 ///   1. the frame time is read from the clock once; it does not move until the next frame;
 ///   2. the frame pumps run (engine services such as web requests hand their results over here);
-///   3. components added since the last frame start, in the order they were added;
-///   4. every component's `Update`, then every component's `LateUpdate`;
+///   3. components added since the last frame start, in the order they were added (those of an
+///      inactive object wait until it is activated);
+///   4. every component's `Update`, then every component's `LateUpdate` (inactive objects' skipped);
 ///   5. objects destroyed during the frame get `OnDestroy` and are freed;
 ///   6. when quit was asked for: every component's `OnApplicationQuit`, the `Quitting` event, then
 ///      every object is destroyed and the running application's preferences are saved; later
@@ -73,6 +74,9 @@ public:
     [[nodiscard]] const IClock& Clock() const noexcept { return clock; }
     [[nodiscard]] DateTime FrameTime() const noexcept { return frameTime; }
     [[nodiscard]] TimeSpan TimeSinceStart() const noexcept { return frameTime - startTime; }
+    /// Real time since the engine started, read from the clock now: unlike the frame time it moves
+    /// within a frame.
+    [[nodiscard]] TimeSpan RealtimeSinceStartup() const noexcept { return clock.UtcNow() - startTime; }
     [[nodiscard]] TimeSpan DeltaTime() const noexcept { return deltaTime; }
     /// Frames begun so far; 0 before the first.
     [[nodiscard]] std::int64_t FrameCount() const noexcept { return frameCount; }

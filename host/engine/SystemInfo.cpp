@@ -1,24 +1,17 @@
 #include "host/engine/SystemInfo.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <fstream>
 #include <string_view>
 #include <utility>
-
-#include "core/text/ByteHelper.h"
 
 namespace Vyr::Engine
 {
 namespace
 {
-
-std::atomic<const DeviceFacts*> overriding{nullptr};
 
 std::string Trimmed(std::string_view text)
 {
@@ -65,27 +58,6 @@ std::string HostName()
     return name.data();
 }
 
-// The machine id must not leave the machine as it is; a keyed hash of it is as stable and says
-// nothing about it.
-std::string UniqueIdentifier(const std::string& fallback)
-{
-    std::string source = FirstLine("/etc/machine-id");
-    if (source.empty())
-    {
-        source = fallback;
-    }
-    constexpr std::string_view key = "Vyr.Engine.DeviceUniqueIdentifier";
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(source.data()), source.size(), digest.data(),
-             &length) == nullptr)
-    {
-        return {};
-    }
-    return ByteHelper::ToHex(std::span<const std::uint8_t>(digest.data(), length), "x2");
-}
-
 DeviceFacts ReadMachine()
 {
     utsname system{};
@@ -110,7 +82,6 @@ DeviceFacts ReadMachine()
     {
         facts.ProcessorType = machine;
     }
-    facts.DeviceUniqueIdentifier = UniqueIdentifier(facts.DeviceName);
     return facts;
 }
 
@@ -118,22 +89,12 @@ DeviceFacts ReadMachine()
 
 DeviceFacts SystemInfo::Facts()
 {
-    if (const DeviceFacts* facts = overriding.load(std::memory_order_acquire))
+    if (const DeviceFacts* facts = SystemInfoOverride::Current())
     {
         return *facts;
     }
     static const DeviceFacts machine = ReadMachine();
     return machine;
-}
-
-SystemInfoOverride::SystemInfoOverride(DeviceFacts facts)
-    : facts(std::move(facts)), previous(overriding.exchange(&this->facts, std::memory_order_acq_rel))
-{
-}
-
-SystemInfoOverride::~SystemInfoOverride()
-{
-    overriding.store(previous, std::memory_order_release);
 }
 
 }  // namespace Vyr::Engine

@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "host/engine/FactsOverride.h"
+
 namespace Vyr::Engine
 {
 
-/// What the engine tells about the device it runs on.
+/// What the engine tells about the device it runs on (its unique identifier: DeviceIdentifier.h).
 struct DeviceFacts
 {
     std::string DeviceModel;
     std::string DeviceName;
     std::string OperatingSystem;
     std::string ProcessorType;
-    /// Stable for the machine, and no copy of any system identifier: derived from one by a keyed hash.
-    std::string DeviceUniqueIdentifier;
 };
 
 /// The engine's device facts. Read from the machine once (the model from the firmware tables, the
@@ -29,24 +29,9 @@ public:
     [[nodiscard]] static std::string DeviceName() { return Facts().DeviceName; }
     [[nodiscard]] static std::string OperatingSystem() { return Facts().OperatingSystem; }
     [[nodiscard]] static std::string ProcessorType() { return Facts().ProcessorType; }
-    [[nodiscard]] static std::string DeviceUniqueIdentifier() { return Facts().DeviceUniqueIdentifier; }
 };
 
-/// Makes `facts` the device's facts while it lives, so tests see a device of their choosing.
-/// Overrides nest; made and ended on one thread.
-class SystemInfoOverride
-{
-public:
-    explicit SystemInfoOverride(DeviceFacts facts);
-    SystemInfoOverride(const SystemInfoOverride&) = delete;
-    SystemInfoOverride& operator=(const SystemInfoOverride&) = delete;
-    SystemInfoOverride(SystemInfoOverride&&) = delete;
-    SystemInfoOverride& operator=(SystemInfoOverride&&) = delete;
-    ~SystemInfoOverride();
-
-private:
-    DeviceFacts facts;
-    const DeviceFacts* previous;
-};
+/// Makes the engine report another device while it lives (tests).
+using SystemInfoOverride = FactsOverride<DeviceFacts>;
 
 }  // namespace Vyr::Engine

@@ -26,14 +26,6 @@ RecordedCall Record(CallKind kind, std::string className, std::string member, Ja
     return call;
 }
 
-template <typename... Ts>
-struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
 std::string Join(const std::vector<FakeJavaBridge::Argument>& args)
 {
     std::string text;
@@ -349,21 +341,15 @@ std::vector<FakeJavaBridge::Argument> FakeJavaBridge::Copy(JavaArgs args) const
     copies.reserve(args.size());
     for (const JavaArg& arg : args)
     {
-        copies.push_back(std::visit(
-            Overloaded{
-                [](bool value) { return Argument{value}; },
-                [](std::int32_t value) { return Argument{value}; },
-                [](std::int64_t value) { return Argument{value}; },
-                [](float value) { return Argument{value}; },
-                [](std::string_view value) { return Argument{std::string(value)}; },
-                [this](const JavaArg::ObjectArg& value) {
-                    return Argument{
-                        Argument::ObjectValue{ObjectOf(value.Handle), std::string(value.ClassName)}};
-                },
-                [](std::span<const std::int32_t> value)
-                { return Argument{std::vector<std::int32_t>(value.begin(), value.end())}; },
+        copies.push_back(arg.Visit(
+            [](bool value) { return Argument{value}; }, [](std::int32_t value) { return Argument{value}; },
+            [](std::int64_t value) { return Argument{value}; }, [](float value) { return Argument{value}; },
+            [](std::string_view value) { return Argument{std::string(value)}; },
+            [this](const JavaArg::ObjectArg& value) {
+                return Argument{Argument::ObjectValue{ObjectOf(value.Handle), std::string(value.ClassName)}};
             },
-            arg.Get()));
+            [](std::span<const std::int32_t> value)
+            { return Argument{std::vector<std::int32_t>(value.begin(), value.end())}; }));
     }
     return copies;
 }

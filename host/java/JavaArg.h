@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "host/java/JavaRef.h"
@@ -11,6 +12,15 @@
 
 namespace Vyr::Java
 {
+
+/// Several callables as one overload set, for visiting the variants of the bridge.
+template <typename... Ts>
+struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 /// One argument of a Java call: a boolean, int, long, float, string, object (with the class its
 /// parameter declares) or int array. It only views what it is made from, so it lives for the
@@ -51,6 +61,12 @@ public:
     }
 
     [[nodiscard]] const Value& Get() const noexcept { return value_; }
+    /// Calls the one of `handlers` that takes the argument's value.
+    template <typename... Handlers>
+    decltype(auto) Visit(Handlers&&... handlers) const
+    {
+        return std::visit(Overloaded{std::forward<Handlers>(handlers)...}, value_);
+    }
     [[nodiscard]] JavaKind Kind() const noexcept;
     /// The parameter type the argument stands for in a method descriptor.
     [[nodiscard]] JavaType Type() const;

@@ -5,7 +5,7 @@
 
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
-#include "host/engine/Application.h"
+#include "host/assets/AssetSystem.h"
 #include "host/engine/FileBytes.h"
 #include "loader/config/Define.h"
 #include "loader/config/Package.h"
@@ -36,7 +36,7 @@ const PackageInfo& PackagedInfo()
 
 std::string PackageVerHelper::AssetCacheRoot()
 {
-    return Engine::Application::PersistentDataPath() + "/AssetCache";
+    return Assets::AssetSystem::GetCacheRoot();
 }
 
 std::string PackageVerHelper::LocalResVerPath()

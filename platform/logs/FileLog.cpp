@@ -1,19 +1,28 @@
 #include "platform/logs/FileLog.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "core/compression/ZipHelper.h"
 #include "core/io/FileStream.h"
+#include "core/io/ReplacingFile.h"
+#include "core/logging/Log.h"
 #include "core/serialization/JsonHelper.h"
 #include "core/text/Format.h"
 #include "host/engine/Console.h"
+#include "host/engine/HeadlessEngine.h"
+#include "loader/web/UpFileResult.h"
+#include "loader/web/WebRequestHelper.h"
 #include "platform/logs/DateTimeFormat.h"
 #include "platform/records/LogDesInfo.h"
 #include "runtime/threading/MainThreadSynchronizationContext.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/time/TimeInfo.h"
+#include "runtime/timers/TimerComponent.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +34,8 @@ namespace
 constexpr std::size_t RecordTextLimit = 1000;
 constexpr std::size_t RecordTextCut = 998;
 constexpr std::string_view ErrorCodeKind = "ErrorCode";
+constexpr std::chrono::milliseconds FirstRotationDelay{1000};
+constexpr int AcceptedCode = 200;
 
 // One UTF-8 sequence: its length in bytes and in UTF-16 units. A byte that starts no valid
 // sequence is one of each: it reads as one replacement character.
@@ -116,6 +127,65 @@ std::string CurrentFailure(std::string_view what)
     return std::string(what) + ExceptionToString(std::current_exception());
 }
 
+std::vector<std::uint8_t> ReadAllBytes(const fs::path& path)
+{
+    FileStream in(path.string(), FileMode::Open, FileAccess::Read);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.Length()));
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const int n = in.Read(bytes, static_cast<int>(done), static_cast<int>(bytes.size() - done));
+        if (n == 0)
+        {
+            bytes.resize(done);  // it shrank meanwhile
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+// The regular files of a folder, in listing order.
+std::vector<fs::path> FilesOf(const std::string& dir)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+    {
+        if (entry.is_regular_file())
+        {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+// Marks a file as being posted for as long as its pass holds it.
+class PostingClaim
+{
+public:
+    PostingClaim(std::set<std::string>& posting, std::string file) : posting(posting), file(std::move(file))
+    {
+    }
+    PostingClaim(const PostingClaim&) = delete;
+    PostingClaim& operator=(const PostingClaim&) = delete;
+    PostingClaim(PostingClaim&&) = delete;
+    PostingClaim& operator=(PostingClaim&&) = delete;
+    ~PostingClaim() { posting.erase(file); }
+
+private:
+    std::set<std::string>& posting;
+    std::string file;
+};
+
+// Sleeps on the rotation thread; true when the upload was stopped meanwhile.
+bool SleepUnlessStopped(const std::stop_token& stop, std::chrono::milliseconds duration)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    return wake.wait_for(lock, stop, duration, [] { return false; }) || stop.stop_requested();
+}
+
 }  // namespace
 
 FileLog::FileLog() : mainThread(std::this_thread::get_id()), self(std::make_shared<FileLog*>(this))
@@ -123,6 +193,19 @@ FileLog::FileLog() : mainThread(std::this_thread::get_id()), self(std::make_shar
     if (const auto* context = MainThreadSynchronizationContext::Instance())
     {
         mainContext = context->Context();
+    }
+    // Closed when the application quits, whoever still holds the log. The handler outlives a log
+    // that goes first and then does nothing.
+    if (Engine::HeadlessEngine* engine = Engine::HeadlessEngine::Current())
+    {
+        engine->Quitting().Add(
+            [log = std::weak_ptr<FileLog*>(self)](int /*exitCode*/)
+            {
+                if (const auto alive = log.lock())
+                {
+                    (*alive)->Destroy();
+                }
+            });
     }
 }
 
@@ -148,10 +231,211 @@ void FileLog::Init(const std::string& path, std::string url)
 
 void FileLog::Destroy()
 {
-    const std::lock_guard lock(mutex);
-    streamWriter.reset();
-    curWriteLogFileName.clear();
-    closed = true;
+    {
+        const std::lock_guard lock(mutex);
+        streamWriter.reset();
+        curWriteLogFileName.clear();
+        closed = true;
+    }
+    StopUpLoad();
+}
+
+void FileLog::SetInterval(std::int32_t inter)
+{
+    if (inter < 1)
+    {
+        throw ArgumentOutOfRangeException("The log upload period must be at least 1 ms, not " +
+                                          std::to_string(inter) + ".");
+    }
+    interval.store(inter, std::memory_order_relaxed);
+}
+
+void FileLog::StartUpLoad()
+{
+    try
+    {
+        StopUpLoad();
+        Update().Coroutine();
+        rotationThread = std::jthread([this](const std::stop_token& stop) { NetThreadUpdate(stop); });
+    }
+    catch (...)
+    {
+        Engine::Console::LogError(CurrentFailure("log upload failed to start: "));
+    }
+}
+
+void FileLog::StopUpLoad()
+{
+    if (const auto token = std::exchange(cancellationToken, nullptr))
+    {
+        token->Cancel();
+    }
+    if (rotationThread.joinable())
+    {
+        // The thread sleeps on the stop request, so it ends at once unless it is rotating.
+        rotationThread.request_stop();
+        rotationThread.join();
+    }
+}
+
+void FileLog::NetThreadUpdate(const std::stop_token& stop)
+{
+    if (SleepUnlessStopped(stop, FirstRotationDelay))
+    {
+        return;
+    }
+    do
+    {
+        TryMoveCurLog();
+    } while (!SleepUnlessStopped(stop, std::chrono::milliseconds(Interval())));
+}
+
+void FileLog::TryMoveCurLog()
+{
+    try
+    {
+        std::string writeDir;
+        std::string uploadDir;
+        {
+            const std::lock_guard lock(mutex);
+            if (url.empty())
+            {
+                return;
+            }
+            writeDir = curWriteLogFileDir;
+            uploadDir = uploadLogFileDir;
+        }
+        if (!fs::is_directory(writeDir))
+        {
+            return;
+        }
+        fs::create_directories(uploadDir);
+        std::vector<fs::path> finished;
+        {
+            const std::lock_guard lock(mutex);
+            streamWriter.reset();
+            curWriteLogFileName.clear();
+            finished = FilesOf(writeDir);
+        }
+        // Compressing and moving run outside the lock: logging goes on into a new file meanwhile.
+        for (const auto& file : finished)
+        {
+            const fs::path destination = fs::path(uploadDir) / file.filename();
+            if (fs::exists(destination))
+            {
+                continue;  // its earlier copy waits for upload; this one waits for the next rotation
+            }
+            const std::vector<std::uint8_t> compressed = ZipHelper::Compress(ReadAllBytes(file));
+            ReplacingFile copy(destination.string());
+            copy.Stream().Write(compressed);
+            copy.Commit(ReplacingFile::Durability::Synced);
+            fs::remove(file);
+        }
+    }
+    catch (...)
+    {
+        ReportRotationFailure(std::current_exception());
+    }
+}
+
+void FileLog::ReportRotationFailure(const std::exception_ptr& failure)
+{
+    if (std::this_thread::get_id() == mainThread)
+    {
+        Log::Error(failure);
+        return;
+    }
+    if (!mainContext)
+    {
+        Engine::Console::LogError("log rotation failed: " + ExceptionToString(failure));
+        return;
+    }
+    mainContext->Post([failure] { Log::Error(failure); });
+}
+
+VyrTask FileLog::Update()
+{
+    cancellationToken = std::make_shared<VyrCancellationToken>();
+    return RunUploadLoop(this, cancellationToken);
+}
+
+VyrTask FileLog::RunUploadLoop(FileLog* log, std::shared_ptr<VyrCancellationToken> token)
+{
+    // Once the token is cancelled the log may be gone: only the token is read then.
+    for (;;)
+    {
+        TimerComponent* timers = TimerComponent::Instance();
+        if (timers == nullptr)
+        {
+            throw InvalidOperationException("The log upload loop needs the TimerComponent.");
+        }
+        co_await timers->WaitAsync(log->Interval(), token.get());
+        if (token->IsDispose())
+        {
+            co_return;
+        }
+        co_await log->UpLoad();
+        if (token->IsDispose())
+        {
+            co_return;
+        }
+    }
+}
+
+VyrTask FileLog::UpLoad()
+{
+    return RunUploadPass(Url(), UploadLogFileDir(), postingFiles);
+}
+
+VyrTask FileLog::RunUploadPass(std::string url, std::string dir, std::shared_ptr<PostingFiles> posting)
+{
+    try
+    {
+        if (url.empty() || !fs::is_directory(dir) || fs::is_empty(dir))
+        {
+            co_return;
+        }
+        for (const auto& file : FilesOf(dir))
+        {
+            // A temporary is still being written by the rotation; a file gone or being posted was
+            // taken by a pass that overlaps this one.
+            if (ReplacingFile::IsTemporaryPath(file.string()) || !fs::exists(file) ||
+                !posting->insert(file.string()).second)
+            {
+                continue;
+            }
+            const PostingClaim claim(*posting, file.string());
+            std::vector<std::uint8_t> content = ReadAllBytes(file);
+            const auto* first = reinterpret_cast<const std::byte*>(content.data());
+            const auto request = co_await Client::WebRequestHelper::PostFile(
+                url, std::vector<std::byte>(first, first + content.size()), "file", file.filename().string());
+            if (!Client::WebRequestHelper::IsSuccess(*request))
+            {
+                Engine::Console::LogError(request->Error());
+                co_return;  // the others wait for the next pass
+            }
+            std::int32_t code = 0;
+            try
+            {
+                code = JsonHelper::FromJson<UpFileResult>(request->Text()).code;
+            }
+            catch (...)
+            {
+                // One unreadable answer costs this file a pass, not the rest of the run.
+                Log::Error(std::current_exception());
+                continue;
+            }
+            if (code == AcceptedCode)
+            {
+                fs::remove(file);
+            }
+        }
+    }
+    catch (...)
+    {
+        Log::Error(std::current_exception());
+        throw;
+    }
 }
 
 std::string FileLog::CurWriteLogFileDir() const

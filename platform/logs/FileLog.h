@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "core/Object.h"
 #include "core/errors/Exception.h"
 #include "core/logging/ILog.h"
+#include "tasks/VyrCancellationToken.h"
+#include "tasks/VyrTask.h"
 
 namespace Vyr
 {
@@ -27,7 +30,14 @@ class ThreadSynchronizationContext;
 /// second one in the same millisecond) and every record reaches the file as it is written. Any
 /// thread may log: records logged off the thread that made the log are built and written on the
 /// main thread, so that they read the frame time and the package only there. Once destroyed (at
-/// quit at the latest, when the logger lets it go) records are dropped.
+/// the latest when the application quits, or when the last owner lets it go) records are dropped.
+///
+/// With an upload address, `StartUpLoad` starts two loops. A rotation thread closes the current
+/// file every `Interval()` ms (the first time after 1000 ms) and moves each finished file,
+/// compressed, into `UploadLogFileDir()`: written under a temporary name and renamed, so a file
+/// there is always whole. On the main thread, every `Interval()` ms of frame time, each file of
+/// the upload folder is posted to the log service and deleted once the service answers `code`
+/// 200. Failures of the rotation thread are logged on the main thread.
 class FileLog final : public ILog
 {
 public:
@@ -45,8 +55,28 @@ public:
     /// Also the upload folder (`path` + "/FileLogUpLoadDir") and address; the period is 1000 ms.
     void Init(const std::string& path, std::string url);
 
-    /// Closes the current file; later records are dropped.
+    /// Closes the current file and stops the upload; later records are dropped.
     void Destroy();
+
+    /// Stops what runs, then starts the upload loop and the rotation thread. Main thread only.
+    void StartUpLoad();
+    /// Ends the upload loop (at once when it waits, after the pass in progress otherwise) and the
+    /// rotation thread (at once, or after the rotation in progress). Main thread only.
+    void StopUpLoad();
+    /// The period of rotation and upload, in ms, read afresh for every wait; 1000 at first. A
+    /// period below 1 ms is refused with ArgumentOutOfRangeException.
+    void SetInterval(std::int32_t inter);
+
+    /// The upload loop: every `Interval()` ms of frame time, one pass, until stopped. Main thread only.
+    VyrTask Update();
+    /// One upload pass: posts every whole file of the upload folder, in listing order, as the
+    /// multipart field "file". A `code` 200 answer deletes the file; another code keeps it for a
+    /// later pass; an answer that is no result record is logged and the file kept; a failed
+    /// request ends the pass on the console. A file that cannot be read faults the pass (logged).
+    VyrTask UpLoad();
+    /// One rotation: closes the current file and moves every file of the write folder whose
+    /// compressed copy is not in the upload folder yet. Nothing without an address. Any thread.
+    void TryMoveCurLog();
 
     /// Appends one line to the current file, opening a new one when none is open. A failure goes
     /// to the engine console (never to the log itself); the line is lost and the next one tries again.
@@ -98,6 +128,16 @@ public:
     void Fatal(const std::exception_ptr& e);
 
 private:
+    /// The rotation thread's body.
+    void NetThreadUpdate(const std::stop_token& stop);
+    /// Logs a failure of a rotation where the log's records belong: on the main thread.
+    void ReportRotationFailure(const std::exception_ptr& failure);
+    static VyrTask RunUploadLoop(FileLog* log, std::shared_ptr<VyrCancellationToken> token);
+    /// The files some pass is posting right now, so that passes that overlap (a stop and a restart
+    /// while one was posting) never post one file twice. Main thread only.
+    using PostingFiles = std::set<std::string>;
+    static VyrTask RunUploadPass(std::string url, std::string dir, std::shared_ptr<PostingFiles> posting);
+
     /// An error entry and its record, wherever the entry was logged.
     void ErrorEntry(std::string text);
     /// Opens the next current file. Under the lock.
@@ -122,8 +162,13 @@ private:
     int sameStampFiles = 0;
     bool closed = false;
 
-    std::atomic<std::int32_t> interval{0};
+    std::atomic<std::int32_t> interval{1000};
     std::atomic<std::int32_t> hotCodeVer{0};
+
+    /// Stops the upload loop; main thread only. Shared with the loop, which may outlive a stop.
+    std::shared_ptr<VyrCancellationToken> cancellationToken;
+    std::shared_ptr<PostingFiles> postingFiles = std::make_shared<PostingFiles>();
+    std::jthread rotationThread;
 };
 
 }  // namespace Vyr

@@ -37,10 +37,24 @@ public:
     /// its kind, and returns its JSON text.
     [[nodiscard]] static std::string GetMsgObj(LogDesInfo& desInfo, std::string str, std::string fileName);
 
-    /// Writes one start-mark (step, sub-step, text) and posts it with the parameter text `pamas`.
+    /// The JSON text of a step report for the GM log service; "" (and a warning) when it cannot be
+    /// built.
+    [[nodiscard]] static std::string GetGMMsgObj(std::int32_t step, std::string pamas, std::string msg,
+                                                 std::int32_t duration);
+
+    /// Writes one start-mark (step, sub-step, text) into the log file and, when the package names
+    /// a GM log address, posts it as a step report with the parameter text `pamas` and the
+    /// milliseconds since the previous posted mark (0 for the first), without waiting for the post.
     static void WritePlayerEnterGameMark(std::int32_t step, std::int32_t step2, std::string msg,
                                          std::string pamas);
     static void WritePlayerEnterGameMark(std::int32_t step, std::int32_t step2, std::string msg);
+
+    /// Counts this start in the preference "AppStartCount", reads the first start time from
+    /// "FirstStartTime" (storing the frame time there on the first start), writes the start
+    /// counter's record and, on the first start on this device, the start-mark 1 "新设备". A
+    /// first start time that does not read as a number leaves `FirstTime` as it is and the
+    /// preference untouched.
+    static void WriteFirstStart();
 };
 
 }  // namespace Vyr

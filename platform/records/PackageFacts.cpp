@@ -1,5 +1,6 @@
 #include "platform/records/PackageFacts.h"
 
+#include "loader/config/Package.h"
 #include "loader/config/PackageInfo.h"
 
 namespace Vyr
@@ -20,8 +21,22 @@ PackageFacts::Configuration PackageFacts::Configuration::Of(const Client::Packag
 
 PackageFacts PackageFacts::Current()
 {
-    // The package singleton has not joined this module yet: until it does, there is no package.
-    return {};
+    const Client::Package* package = Client::Package::Instance();
+    if (package == nullptr)
+    {
+        return {};
+    }
+    PackageFacts facts;
+    facts.Registered = true;
+    facts.Device = package->Device;
+    facts.Oaid = package->Oaid;
+    facts.Plat = package->Plat;
+    facts.CodeVer = package->CodeVer;
+    if (package->Info)
+    {
+        facts.Info = Configuration::Of(*package->Info);
+    }
+    return facts;
 }
 
 }  // namespace Vyr

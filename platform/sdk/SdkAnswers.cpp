@@ -5,6 +5,7 @@
 #include "core/serialization/BsonDocument.h"
 #include "core/serialization/JsonHelper.h"
 #include "core/text/Utf16.h"
+#include "loader/config/Package.h"
 #include "platform/sdk/PlatChannelInfo.h"
 #include "platform/sdk/ReceivePackageInfo.h"
 #include "platform/sdk/SdkManager.h"
@@ -56,16 +57,28 @@ void SdkManager::OnSDKResponce(const ResponceMessage& responcemsg)
         else if (responcemsg.requestId == "SetPlatChannelCode")
         {
             const auto answer = JsonHelper::FromJson<PlatChannelInfo>(responcemsg.msg);
-            // The package singleton that takes the code lands with the package configuration.
-            (void)answer;
+            Package* package = Package::Instance();
+            if (package == nullptr)
+            {
+                Log::Warning("SDK answer " + Described(responcemsg) +
+                             " dropped: there is no package singleton");
+                return;
+            }
+            package->PlatChannelCode = answer.PlatChannelCode;
         }
         else if (responcemsg.requestId == "ReceivePackageInfo")
         {
             if (!responcemsg.msg.empty())
             {
                 const auto answer = JsonHelper::FromJson<ReceivePackageInfo>(responcemsg.msg);
-                // Applied to the package singleton's record once that lands.
-                (void)answer;
+                Package* package = Package::Instance();
+                if (package == nullptr || package->Info == nullptr)
+                {
+                    Log::Warning("SDK answer " + Described(responcemsg) +
+                                 " dropped: there is no package configuration yet");
+                    return;
+                }
+                answer.ApplyTo(*package->Info);
             }
         }
     }

@@ -3,12 +3,15 @@
 #include <exception>
 #include <span>
 
+#include "core/RandomGenerator.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/serialization/JsonHelper.h"
-#include "host/engine/DeviceIdentifier.h"
+#include "host/engine/Application.h"
+#include "host/engine/SystemInfo.h"
 #include "host/java/EnginePlayer.h"
 #include "loader/config/PackageInfo.h"
+#include "loader/config/PlayerPrefsHelper.h"
 #include "platform/sdk/ReceivePackageInfo.h"
 #include "platform/sdk/SdkManager.h"
 
@@ -41,10 +44,20 @@ std::string SdkManager::GetDeviceId()
     auto id = SendMessageToAndroidByPackage<std::string>(PlatManager, "GetDeviceId", true);
     if (IsPlaceholderDeviceId(id))
     {
-        id = Engine::DeviceUniqueIdentifier();
+        id = Engine::SystemInfo::DeviceUniqueIdentifier();
     }
-    // The saved random id ("RandomDeviceId") is the last resort; it waits for the preferences
-    // wrapper to land.
+    if (!IsPlaceholderDeviceId(id))
+    {
+        return id;
+    }
+    if (PlayerPrefsHelper::HasKey(RandomDeviceIdKey))
+    {
+        return PlayerPrefsHelper::GetString(RandomDeviceIdKey);
+    }
+    id = std::to_string(RandomGenerator::RandUInt64());
+    PlayerPrefsHelper::SetString(RandomDeviceIdKey, id);
+    // Written through at once: an id drawn again after a crash would make this device a new one.
+    PlayerPrefsHelper::Save();
     return id;
 }
 
@@ -176,8 +189,7 @@ void SdkManager::OpenUrl(std::string_view url)
     {
         throw ArgumentException("only http and https addresses are opened");
     }
-    // The engine's open-address function lands with the engine's application services.
-    throw NotImplementedException("the engine cannot open addresses yet");
+    Engine::Application::OpenURL(std::string(url));
 }
 
 }  // namespace Vyr::Client

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
@@ -18,20 +19,11 @@
 #include "platform/console/ConsoleLogger.h"
 #include "platform/sdk/SdkManagerMono.h"
 #include "runtime/threading/MainThreadSynchronizationContext.h"
-#include "runtime/threading/SynchronizationContext.h"
 
 namespace Vyr::Client
 {
 namespace
 {
-
-template <typename... Ts>
-struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::atomic<bool> android{false};
 
@@ -56,18 +48,15 @@ std::string Length(std::string_view text)
 /// The text an argument is logged with.
 std::string ArgumentText(const Java::JavaArg& arg, bool lengthOnly)
 {
-    return std::visit(
-        Overloaded{
-            [](bool value) { return std::string(value ? "True" : "False"); },
-            [](std::int32_t value) { return std::to_string(value); },
-            [](std::int64_t value) { return std::to_string(value); },
-            [](float value) { return Format("{0}", value); },
-            [lengthOnly](std::string_view value) { return lengthOnly ? Length(value) : std::string(value); },
-            [](const Java::JavaArg::ObjectArg& value)
-            { return value.Handle == Java::JavaHandle::Null ? std::string() : std::string(value.ClassName); },
-            [](std::span<const std::int32_t> /*value*/) { return std::string("int[]"); },
-        },
-        arg.Get());
+    return arg.Visit(
+        [](bool value) { return std::string(value ? "True" : "False"); },
+        [](std::int32_t value) { return std::to_string(value); },
+        [](std::int64_t value) { return std::to_string(value); },
+        [](float value) { return Format("{0}", value); },
+        [lengthOnly](std::string_view value) { return lengthOnly ? Length(value) : std::string(value); },
+        [](const Java::JavaArg::ObjectArg& value)
+        { return value.Handle == Java::JavaHandle::Null ? std::string() : std::string(value.ClassName); },
+        [](std::span<const std::int32_t> /*value*/) { return std::string("int[]"); });
 }
 
 }  // namespace
@@ -86,10 +75,9 @@ SdkManager& SdkManager::Instance()
 {
     if (current == nullptr)
     {
-        // Made on the main thread only: it puts an object into the scene and keeps Java
-        // references that belong to the thread's road into Java.
-        const MainThreadSynchronizationContext* main = MainThreadSynchronizationContext::Instance();
-        if (main != nullptr && SynchronizationContext::Current() != main->Context().get())
+        // Made on the main thread only: it puts an object into the scene and binds the main
+        // thread's queue for Java's answers.
+        if (!MainThread::IsCurrent())
         {
             throw InvalidOperationException("SdkManager must be made on the main thread");
         }

@@ -41,6 +41,8 @@ public:
     /// The scene object and method the Java side addresses its answers to.
     static constexpr std::string_view ObjectName = "SdkManager";
     static constexpr std::string_view ResponceMethod = "OnOperationResponce";
+    /// The saved preference of the device id drawn where neither the SDK nor the engine has one.
+    static constexpr std::string_view RandomDeviceIdKey = "RandomDeviceId";
 
     /// Whether commands take the Android road (through the Java bridge) or are logged no-ops. A
     /// run-time switch, off by default, so that the player and tests can take the Android road on
@@ -127,8 +129,9 @@ public:
     /// `ShenHeCDNUrl` into `ShenHeCDNUrl`. Off Android nothing changes.
     void ResetPackageInfo(PackageInfo& packageInfo);
     /// The SDK's device id; when it is empty or holds eight or more "0" characters, the engine's
-    /// device identifier; when that fails the same test, the saved "RandomDeviceId" (drawn and
-    /// saved on first need).
+    /// device identifier; when that fails the same test, the saved "RandomDeviceId" as it is, or,
+    /// when none is saved, a new random unsigned 64-bit number in decimal, saved (and written to
+    /// disk) through the preferences wrapper, which must be initialised by then.
     [[nodiscard]] std::string GetDeviceId();
     /// The advertising id as the SDK gives it ("" off Android).
     [[nodiscard]] std::string GetOaId();
@@ -160,8 +163,8 @@ public:
     /// Installs the APK at `path` through the installer of "com.example.myinstallapk", set up on
     /// first use. Not logged. Off Android nothing.
     void MyInstallApkLibrary(std::string_view path);
-    /// Opens an http or https address with the system's handler; any other address is refused
-    /// with ArgumentException.
+    /// Opens an http or https address with the engine's open-address function (the system's
+    /// browser or the app that handles it); any other address is refused with ArgumentException.
     void OpenUrl(std::string_view url);
 
     // Answers.

@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/text/Base64.h"
-#include "core/errors/CryptographicException.h"
 #include "core/crypto/EncryptHelper.h"
+#include "core/errors/CryptographicException.h"
 #include "core/logging/Logger.h"
+#include "core/text/Base64.h"
 #include "core/text/StringHelper.h"
 #include "tests/support/RecordingLog.h"
+#include "tests/support/RsaKeyPair.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vyr
@@ -22,6 +23,7 @@ namespace
 {
 
 using Testing::ReadTextFile;
+using Testing::RsaKeyPair;
 using Testing::TempFolder;
 using Testing::WriteTextFile;
 
@@ -150,41 +152,6 @@ TEST(EncryptHelperTest, AesEncryptMatchesTheStandardVector)
     EXPECT_EQ(Base64::Decode(EncryptHelper::AesEncrypt("", std::string(32, 'k'))).size(), 16U);
     EXPECT_EQ(Base64::Decode(EncryptHelper::AesEncrypt("abc", std::string(24, 'k'))).size(), 16U);
 }
-
-// A fresh RSA key pair and its public half in the form the log service hands out.
-class RsaKeyPair
-{
-public:
-    explicit RsaKeyPair(unsigned bits) : key_(EVP_RSA_gen(bits), EVP_PKEY_free)
-    {
-        unsigned char* der = nullptr;
-        const int size = i2d_PUBKEY(key_.get(), &der);
-        publicKey_ = Base64::Encode(std::span(der, static_cast<std::size_t>(size)));
-        OPENSSL_free(der);
-    }
-
-    [[nodiscard]] const std::string& PublicKey() const { return publicKey_; }
-
-    [[nodiscard]] std::string Decrypt(const std::string& base64) const
-    {
-        const std::vector<std::uint8_t> cipher = Base64::Decode(base64);
-        const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-            EVP_PKEY_CTX_new(key_.get(), nullptr), EVP_PKEY_CTX_free);
-        EVP_PKEY_decrypt_init(context.get());
-        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING);
-        std::vector<unsigned char> plain(512);
-        std::size_t size = plain.size();
-        if (EVP_PKEY_decrypt(context.get(), plain.data(), &size, cipher.data(), cipher.size()) != 1)
-        {
-            return "<decrypt failed>";
-        }
-        return {plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(size)};
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_{nullptr, EVP_PKEY_free};
-    std::string publicKey_;
-};
 
 TEST(EncryptHelperTest, RsaEncryptsTheBase64OfTheInput)
 {

@@ -47,5 +47,14 @@ TEST(ReplacingFileTest, CommitOverAFolderFailsAndCleansUp)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "dir" / "child"));
 }
 
+TEST(ReplacingFileTest, ItsTemporariesAreToldFromOtherFiles)
+{
+    TempFolder folder;
+    ReplacingFile file(folder / "a.txt");
+    EXPECT_TRUE(ReplacingFile::IsTemporaryPath(file.TemporaryPath()));
+    EXPECT_FALSE(ReplacingFile::IsTemporaryPath(folder / "a.txt"));
+    EXPECT_FALSE(ReplacingFile::IsTemporaryPath("/a.tmp-dir/b.txt")) << "only the name counts";
+}
+
 }  // namespace
 }  // namespace Vyr

@@ -96,6 +96,46 @@ TEST_F(HeadlessEngineTest, AComponentAddedDuringAFrameStartsInTheNext)
     EXPECT_EQ(journal, (Journal{"late.Start", "a.Update", "late.Update", "a.LateUpdate", "late.LateUpdate"}));
 }
 
+TEST_F(HeadlessEngineTest, AnInactiveObjectsComponentsWaitAndGetNoCallbacks)
+{
+    Recorder& a = AddRecorder("a");
+    AddRecorder("b");
+    a.Owner().SetActive(false);
+    driver.StepFrame();
+    EXPECT_EQ(journal, (Journal{"b.Start", "b.Update", "b.LateUpdate"}));
+    journal.clear();
+    AddRecorder("c");
+    a.Owner().SetActive(true);
+    driver.StepFrame();
+    EXPECT_EQ(journal, (Journal{"a.Start", "c.Start", "b.Update", "a.Update", "c.Update", "b.LateUpdate",
+                                "a.LateUpdate", "c.LateUpdate"}))
+        << "the waiting one starts first, in the order they were added";
+    journal.clear();
+    a.Owner().SetActive(false);
+    driver.StepFrame();
+    EXPECT_EQ(journal, (Journal{"b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+    journal.clear();
+    engine.Destroy(a.Owner());
+    driver.StepFrame();
+    EXPECT_EQ(journal, (Journal{"b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate", "a.Destroy"}));
+}
+
+TEST_F(HeadlessEngineTest, RealTimeMovesWithinAFrameFrameTimeDoesNot)
+{
+    Recorder& a = AddRecorder("a");
+    std::vector<TimeSpan> seen;
+    a.OnUpdate = [&]
+    {
+        seen.push_back(engine.RealtimeSinceStartup());
+        driver.Advance(5ms);
+        seen.push_back(engine.RealtimeSinceStartup());
+        seen.push_back(engine.TimeSinceStart());
+    };
+    driver.Advance(16ms);
+    driver.StepFrame();
+    EXPECT_EQ(seen, (std::vector<TimeSpan>{16ms, 21ms, 16ms}));
+}
+
 TEST_F(HeadlessEngineTest, FrameTimeStandsStillWithinAFrame)
 {
     Recorder& a = AddRecorder("a");

@@ -7,10 +7,11 @@
 
 #include "core/errors/Exception.h"
 #include "core/serialization/JsonHelper.h"
-#include "host/engine/DeviceIdentifier.h"
 #include "host/engine/PlayerPrefs.h"
+#include "host/engine/SystemInfo.h"
 #include "loader/config/Package.h"
 #include "loader/config/PackageLan.h"
+#include "loader/config/PlayerPrefsHelper.h"
 #include "runtime/time/TimeInfo.h"
 #include "runtime/timers/TimerComponent.h"
 #include "tests/platform/sdk/SdkWorld.h"
@@ -155,7 +156,8 @@ TEST(PackageTest, TheLanguageIsLoggedWithTheEnginesNameAndNothingIsFlushed)
 }
 
 // The SDK on the Android road through the recording Java bridge, with the timers InitDevice
-// waits on; the engine's own device identifier is empty, so only the SDK's answer counts.
+// waits on; the engine's own device identifier and the saved random id are empty, so only the
+// SDK's answer counts.
 class DeviceWorld
 {
 public:
@@ -163,6 +165,8 @@ public:
     {
         Game::AddSingleton<TimeInfo>();
         Game::AddSingleton<TimerComponent>();
+        PlayerPrefsHelper::Init(1);
+        PlayerPrefsHelper::SetString(SdkManager::RandomDeviceIdKey, "");
     }
 
     /// Answers "GetDeviceId" with "" until the `ready`-th question, then with "device-" and the
@@ -201,7 +205,8 @@ public:
     }
 
     Testing::SdkWorld sdk{true};
-    Engine::DeviceIdentifierOverride noEngineId{""};
+    TestApplication application;
+    Engine::SystemInfoOverride noEngineId{Engine::DeviceFacts{}};
     Package package;
     int deviceQuestions = 0;
     int oaidQuestions = 0;

@@ -6,6 +6,7 @@
 
 #include "core/logging/Log.h"
 #include "core/serialization/JsonHelper.h"
+#include "host/engine/HeadlessEngine.h"
 #include "platform/records/LogDesInfo.h"
 #include "tests/platform/logs/FileLogWorld.h"
 
@@ -183,6 +184,22 @@ TEST(FileLogTest, ClosingTheFrameLoopAtQuitClosesTheLog)
     EXPECT_TRUE(watched.expired());
 }
 
+TEST(FileLogTest, QuittingTheApplicationClosesTheLogWhoeverHoldsIt)
+{
+    FileLogWorld world;
+    Engine::HeadlessEngine engine(world.clock);
+    const auto log = std::make_shared<FileLog>();
+    log->Init(world.folder.Path().string());
+    log->Error("before");
+    // A log that goes before the quit leaves nothing for it to do.
+    std::make_shared<FileLog>().reset();
+    engine.Quit();
+    engine.RunFrame();
+    EXPECT_EQ(log->CurWriteLogFileName(), "");
+    log->Error("after");
+    EXPECT_EQ(DataOf(world.WrittenLines()), std::vector<std::string>{"before"});
+}
+
 TEST(FileLogTest, ToStringZoneReadsTheTimeInTheConfiguredZoneShiftedByTheGivenHours)
 {
     FileLogWorld world;
@@ -191,6 +208,92 @@ TEST(FileLogTest, ToStringZoneReadsTheTimeInTheConfiguredZoneShiftedByTheGivenHo
     EXPECT_EQ(FileLog::ToStringZone(StartMs, -1, "yyyy-MM-dd HH:mm"), "2025-12-31 23:00");
     world.time.TimeZone(2);
     EXPECT_EQ(FileLog::ToStringZone(StartMs, 8, "HH:mm"), "10:00");
+}
+
+TEST(FileLogTest, ARotationMovesFinishedFilesCompressedAndTheNextRecordOpensANewlyNamedFile)
+{
+    FileLogWorld world("http://127.0.0.1:9/upload");
+    const std::string first = std::to_string(StartMs) + ".txt";
+    const std::string second = std::to_string(StartMs) + "_1.txt";
+    world.log->Error("a");
+    world.log->TryMoveCurLog();
+    EXPECT_EQ(world.log->CurWriteLogFileName(), "");
+    EXPECT_TRUE(FileLogWorld::FileNames(world.WriteDir()).empty());
+    ASSERT_EQ(FileLogWorld::FileNames(world.UploadDir()), std::vector<std::string>{first});
+    EXPECT_EQ(DataOf(FileLogWorld::LinesOf(FileLogWorld::Inflated(world.UploadDir() / first))),
+              std::vector<std::string>{"a"});
+
+    // Same frame: the new file must not take the name of the one on its way out.
+    world.log->Error("b");
+    EXPECT_EQ(world.log->CurWriteLogFileName(), second);
+    world.log->TryMoveCurLog();
+    EXPECT_EQ(FileLogWorld::FileNames(world.UploadDir()), (std::vector<std::string>{first, second}));
+
+    world.Step(std::chrono::milliseconds(5));
+    world.log->Error("c");
+    EXPECT_EQ(world.log->CurWriteLogFileName(), std::to_string(StartMs + 5) + ".txt");
+}
+
+TEST(FileLogTest, AFileWhoseCopyWaitsForUploadStaysUntilTheCopyIsGone)
+{
+    FileLogWorld world("http://127.0.0.1:9/upload");
+    const std::string name = std::to_string(StartMs) + ".txt";
+    Testing::WriteTextFile(world.WriteDir() / "999.txt", "left from an earlier run\n");
+    world.log->WriteStr("new");
+    ASSERT_EQ(world.log->CurWriteLogFileName(), name);
+    Testing::WriteTextFile(world.UploadDir() / name, "older copy");
+    world.log->TryMoveCurLog();
+    EXPECT_EQ(FileLogWorld::FileNames(world.WriteDir()), std::vector<std::string>{name});
+    EXPECT_EQ(FileLogWorld::FileNames(world.UploadDir()), (std::vector<std::string>{name, "999.txt"}));
+    EXPECT_EQ(Testing::ReadTextFile(world.UploadDir() / name), "older copy");
+
+    std::filesystem::remove(world.UploadDir() / name);
+    world.log->TryMoveCurLog();
+    EXPECT_TRUE(FileLogWorld::FileNames(world.WriteDir()).empty());
+    EXPECT_EQ(FileLogWorld::Inflated(world.UploadDir() / name), "new\n");
+}
+
+TEST(FileLogTest, ANewFileTakesNoNameThatWaitsForUpload)
+{
+    FileLogWorld world("http://127.0.0.1:9/upload");
+    Testing::WriteTextFile(world.UploadDir() / (std::to_string(StartMs) + ".txt"), "from an earlier run");
+    world.log->WriteStr("new");
+    EXPECT_EQ(world.log->CurWriteLogFileName(), std::to_string(StartMs) + "_1.txt");
+}
+
+TEST(FileLogTest, WithoutAnAddressNothingIsRotated)
+{
+    FileLogWorld world;
+    world.log->Error("a");
+    world.log->TryMoveCurLog();
+    EXPECT_EQ(world.log->CurWriteLogFileName(), std::to_string(StartMs) + ".txt");
+    world.log->Error("b");
+    EXPECT_EQ(DataOf(world.WrittenLines()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(std::filesystem::exists(world.UploadDir()));
+}
+
+TEST(FileLogTest, AFailedRotationIsLoggedAndLosesNothing)
+{
+    FileLogWorld world("http://127.0.0.1:9/upload");
+    Testing::WriteTextFile(world.UploadDir(), "a file where the folder should be");
+    world.log->Error("kept");
+    world.console.Clear();
+    world.log->TryMoveCurLog();
+    const auto entries = world.console.Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].Kind, ConsoleEntryKind::Error);
+    EXPECT_NE(entries[0].Text.find("FileLogUpLoadDir"), std::string::npos) << entries[0].Text;
+    EXPECT_EQ(DataOf(world.WrittenLines()).front(), "kept");
+}
+
+TEST(FileLogTest, TheUploadPeriodMustBePositive)
+{
+    FileLog log;
+    EXPECT_EQ(log.Interval(), 1000);
+    log.SetInterval(250);
+    EXPECT_EQ(log.Interval(), 250);
+    EXPECT_THROW(log.SetInterval(0), ArgumentOutOfRangeException);
+    EXPECT_EQ(log.Interval(), 250);
 }
 
 }  // namespace

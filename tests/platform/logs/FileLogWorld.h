@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/compression/ZipHelper.h"
 #include "core/logging/Logger.h"
 #include "host/engine/Console.h"
 #include "host/engine/SystemInfo.h"
@@ -29,8 +30,7 @@ inline Engine::DeviceFacts TestDevice()
     return {.DeviceModel = "Pixel 8",
             .DeviceName = "test-phone",
             .OperatingSystem = "Android OS 14 / API-34",
-            .ProcessorType = "ARM64 FP ASIMD AES",
-            .DeviceUniqueIdentifier = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"};
+            .ProcessorType = "ARM64 FP ASIMD AES"};
 }
 
 /// The services a file log runs on, registered in the entry's order on a manual clock (main-thread
@@ -98,6 +98,15 @@ public:
             }
         }
         return lines;
+    }
+
+    /// The text of a compressed file of the upload folder.
+    [[nodiscard]] static std::string Inflated(const std::filesystem::path& file)
+    {
+        const std::string packed = ReadTextFile(file);
+        const auto bytes = ZipHelper::Decompress(
+            std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+        return {bytes.begin(), bytes.end()};
     }
 
     ManualClock clock;

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "core/serialization/JsonHelper.h"
+#include "host/engine/PlayerPrefs.h"
+#include "loader/config/PlayerPrefsHelper.h"
 #include "platform/records/FileLogHelper.h"
 #include "platform/records/LogDesInfo.h"
 #include "tests/platform/logs/FileLogWorld.h"
 #include "tests/support/RecordingLog.h"
+#include "tests/support/TestApplication.h"
 
 namespace Vyr
 {
@@ -70,6 +73,98 @@ TEST(FileLogHelperTest, AStartMarkThatCannotBeBuiltEndsOnTheConsole)
     const auto entries = world.console.Entries();
     ASSERT_EQ(entries.size(), 1U);
     EXPECT_TRUE(entries[0].Text.starts_with("start-mark failed: ")) << entries[0].Text;
+}
+
+// A device's starts: the application over one folder, its preferences initialised as the
+// start-up does, and a file log.
+class FirstStartTest : public ::testing::Test
+{
+protected:
+    FirstStartTest() { Start(); }
+
+    void Start()
+    {
+        // Process-wide state, as a fresh process has it.
+        PlayerPrefsHelper::playerPrefsKeys.reset();
+        PlayerPrefsHelper::PlayerPrefsKeysStr.clear();
+        FileLogHelper::FirstTime = 0;
+        FileLogHelper::PrevTime = 0;
+        PlayerPrefsHelper::Init(1);
+    }
+
+    // Ends this start (its preferences saved, as at quit) and begins the next one a day later.
+    void Restart()
+    {
+        PlayerPrefsHelper::Save();
+        application.Restart();
+        world.clock.Advance(std::chrono::hours(24));
+        world.Step(std::chrono::milliseconds(0));
+        Start();
+    }
+
+    [[nodiscard]] std::vector<std::string> Kinds() const
+    {
+        std::vector<std::string> kinds;
+        for (const auto& line : world.WrittenLines())
+        {
+            kinds.push_back(JsonHelper::FromJson<NetErrorLog>(line).file_name.value_or(""));
+        }
+        return kinds;
+    }
+
+    Testing::TestApplication application;
+    FileLogWorld world;
+};
+
+TEST_F(FirstStartTest, TheFirstStartOnADeviceIsCountedAndMarked)
+{
+    FileLogHelper::WriteFirstStart();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("AppStartCount"), 1);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("FirstStartTime"), std::to_string(Testing::StartMs));
+    EXPECT_EQ(FileLogHelper::FirstTime, Testing::StartMs);
+    const auto lines = world.WrittenLines();
+    ASSERT_EQ(lines.size(), 2U);
+    const auto counter = JsonHelper::FromJson<AppStartLog>(lines[0]);
+    EXPECT_EQ(counter.AppStartCount, 1);
+    EXPECT_EQ(counter.data, "app启动次数");
+    EXPECT_EQ(counter.file_name, "AppStartCount");
+    const auto mark = JsonHelper::FromJson<EnterGameLog>(lines[1]);
+    EXPECT_EQ(mark.Step, 1);
+    EXPECT_EQ(mark.Step2, 0);
+    EXPECT_EQ(mark.data, "新设备");
+}
+
+TEST_F(FirstStartTest, TheSecondStartReadsTheFirstStartBack)
+{
+    FileLogHelper::WriteFirstStart();
+    Restart();
+    FileLogHelper::WriteFirstStart();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("AppStartCount"), 2);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("FirstStartTime"), std::to_string(Testing::StartMs));
+    EXPECT_EQ(FileLogHelper::FirstTime, Testing::StartMs);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"AppStartCount", "PlayerEnterGameMark", "AppStartCount"}))
+        << "no second new-device mark";
+    EXPECT_EQ(JsonHelper::FromJson<AppStartLog>(world.WrittenLines().back()).AppStartCount, 2);
+}
+
+TEST_F(FirstStartTest, AFirstStartTimeThatIsNoNumberIsLeftAlone)
+{
+    PlayerPrefsHelper::SetInt("AppStartCount", 6);
+    PlayerPrefsHelper::SetString("FirstStartTime", "soon");
+    FileLogHelper::WriteFirstStart();
+    EXPECT_EQ(FileLogHelper::FirstTime, 0);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("FirstStartTime"), "soon");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("AppStartCount"), 7);
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"AppStartCount"});
+}
+
+TEST_F(FirstStartTest, WithoutPreferencesNothingIsRaised)
+{
+    PlayerPrefsHelper::playerPrefsKeys.reset();  // as before Init: typed writes fail
+    FileLogHelper::WriteFirstStart();
+    const auto entries = world.console.Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_TRUE(entries[0].Text.starts_with("start count failed: ")) << entries[0].Text;
 }
 
 }  // namespace

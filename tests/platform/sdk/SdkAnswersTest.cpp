@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/java/JavaMessages.h"
+#include "loader/config/Package.h"
 #include "platform/sdk/ResponceMessage.h"
 #include "platform/sdk/SdkManager.h"
 #include "platform/sdk/SdkManagerMono.h"
@@ -98,6 +99,40 @@ TEST_F(SdkAnswersTest, MenuButtonSizesAreStoredInTheirOrder)
     EXPECT_EQ(notch.StoredButtonHeight, 5.0F);
     EXPECT_EQ(notch.StoredButtonWidth, 6.0F);
     EXPECT_EQ(notch.ButtonWidth(), 3.0F);
+}
+
+TEST_F(SdkAnswersTest, TheChannelCodeAnswerSetsThePackagesCode)
+{
+    auto& package = Game::AddSingleton<Package>();
+    Answer(R"({"requestId":"SetPlatChannelCode","msg":"{\"PlatChannelCode\":7}"})");
+    EXPECT_EQ(package.PlatChannelCode, 7);
+}
+
+TEST_F(SdkAnswersTest, ThePackageAnswerOverwritesOnlyTheFactsItGives)
+{
+    auto& package = Game::AddSingleton<Package>();
+    package.Info = std::make_shared<PackageInfo>();
+    package.Info->GamePid = "pid-file";
+    package.Info->AssetBundleUrl = "https://versions/";
+    package.Info->ShenHeCDNUrl = "https://review/";
+    Answer(R"({"requestId":"ReceivePackageInfo","msg":"{\"gamePid2\":\"pid-sdk\",\"versionInfo\":\"\"}"})");
+    EXPECT_EQ(package.Info->GamePid, "pid-sdk");
+    EXPECT_EQ(package.Info->AssetBundleUrl, "https://versions/");
+    EXPECT_EQ(package.Info->ShenHeCDNUrl, "https://review/");
+    // An empty msg changes nothing and is no failure.
+    Answer(R"({"requestId":"ReceivePackageInfo","msg":""})");
+    EXPECT_EQ(package.Info->GamePid, "pid-sdk");
+    EXPECT_TRUE(world.Lines("Warning").empty());
+}
+
+TEST_F(SdkAnswersTest, PackageAnswersBeforeThePackageIsReadyAreDropped)
+{
+    Answer(R"({"requestId":"SetPlatChannelCode","msg":"{\"PlatChannelCode\":7}"})");
+    auto& package = Game::AddSingleton<Package>();
+    Answer(R"({"requestId":"ReceivePackageInfo","msg":"{\"gamePid2\":\"pid-sdk\"}"})");
+    EXPECT_EQ(package.PlatChannelCode, 0);
+    EXPECT_EQ(world.Lines("Warning").size(), 2U);
+    EXPECT_TRUE(world.console.Entries().empty());
 }
 
 TEST_F(SdkAnswersTest, AnswersKeepArrivingAtTheFirstComponentAfterALaterOneIsPlaced)

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "core/logging/Log.h"
-#include "host/engine/DeviceIdentifier.h"
+#include "host/engine/Application.h"
 #include "host/engine/GameObject.h"
+#include "host/engine/SystemInfo.h"
 #include "loader/config/PackageInfo.h"
+#include "loader/config/PlayerPrefsHelper.h"
 #include "platform/console/ConsoleLogger.h"
 #include "platform/sdk/SdkManager.h"
 #include "platform/sdk/SdkManagerMono.h"
 #include "tests/platform/sdk/SdkWorld.h"
+#include "tests/support/TestApplication.h"
 
 namespace Vyr::Client
 {
@@ -398,9 +401,16 @@ TEST_F(SdkManagerAndroidTest, AnEmptyPackageAnswerChangesNothing)
     EXPECT_EQ(info.GamePid, "pid-1");
 }
 
+Engine::DeviceFacts DeviceWithId(std::string id)
+{
+    Engine::DeviceFacts facts;
+    facts.DeviceUniqueIdentifier = std::move(id);
+    return facts;
+}
+
 TEST_F(SdkManagerAndroidTest, ADeviceIdWithEightZerosAnywhereGivesWayToTheEnginesIdentifier)
 {
-    const Engine::DeviceIdentifierOverride engineId("engine-device-id");
+    const Engine::SystemInfoOverride engine(DeviceWithId("engine-device-id"));
     struct Case
     {
         const char* Sdk;
@@ -418,18 +428,51 @@ TEST_F(SdkManagerAndroidTest, ADeviceIdWithEightZerosAnywhereGivesWayToTheEngine
 
 TEST_F(SdkManagerTest, OffAndroidTheDeviceIdIsTheEnginesIdentifier)
 {
-    const Engine::DeviceIdentifierOverride engineId("engine-device-id");
+    const Engine::SystemInfoOverride engine(DeviceWithId("engine-device-id"));
     EXPECT_EQ(world.Sdk().GetDeviceId(), "engine-device-id");
+}
+
+TEST_F(SdkManagerAndroidTest, WithoutAUsableIdARandomOneIsDrawnOnceAndKeptOnDisk)
+{
+    Testing::TestApplication application;
+    PlayerPrefsHelper::Init(1);
+    const Engine::SystemInfoOverride engine(DeviceWithId("0000-0000-0000"));
+    world.java->Returns(Plat, "GetDeviceId", std::string("0000000000000000"));
+    const std::string drawn = world.Sdk().GetDeviceId();
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.find_first_not_of("0123456789"), std::string::npos) << drawn;
+    EXPECT_EQ(world.Sdk().GetDeviceId(), drawn);
+    // Saved to disk at once: a start after a crash finds the same id.
+    application.Restart();
+    EXPECT_EQ(PlayerPrefsHelper::GetString(SdkManager::RandomDeviceIdKey), drawn);
+    EXPECT_EQ(world.Sdk().GetDeviceId(), drawn);
+}
+
+TEST_F(SdkManagerAndroidTest, TheSavedRandomIdIsReturnedWithoutTheZeroTest)
+{
+    Testing::TestApplication application;
+    PlayerPrefsHelper::Init(1);
+    PlayerPrefsHelper::SetString(SdkManager::RandomDeviceIdKey, "100000000");
+    const Engine::SystemInfoOverride engine(DeviceWithId(""));
+    EXPECT_EQ(world.Sdk().GetDeviceId(), "100000000");
+    // A usable SDK id is taken without looking at the saved one.
+    world.java->Returns(Plat, "GetDeviceId", std::string("sdk-id"));
+    EXPECT_EQ(world.Sdk().GetDeviceId(), "sdk-id");
 }
 
 TEST_F(SdkManagerTest, OnlyHttpAddressesAreOpened)
 {
+    Testing::TestApplication application;
     SdkManager& sdk = world.Sdk();
+    sdk.OpenUrl("https://store.example/app?id=1");
+    sdk.OpenUrl("HTTP://help.example/");
     for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "intent://x", "example.com", ""})
     {
         SCOPED_TRACE(refused);
         EXPECT_THROW(sdk.OpenUrl(refused), ArgumentException);
     }
+    EXPECT_EQ(application.Get().OpenedUrls(),
+              (std::vector<std::string>{"https://store.example/app?id=1", "HTTP://help.example/"}));
 }
 
 class SdkManagerThreadTest : public testing::Test
