@@ -33,6 +33,7 @@ namespace
 using namespace std::chrono_literals;
 using HotUpdate::HotUpdateRuntime;
 using testing::ElementsAre;
+using Testing::FindScene;
 using Testing::GameWorld;
 using Testing::LoadModuleOnce;
 using Testing::MessageOf;
@@ -42,20 +43,6 @@ using Testing::SampleModules;
 std::any CallEntry(const Assembly& assembly, std::string_view typeName, std::string_view methodName)
 {
     return StaticMethod(assembly, typeName, methodName).Run();
-}
-
-/// The scene of that name below the top scene, or null.
-Scene* FindScene(std::string_view name)
-{
-    for (const auto& [id, child] : Root::Instance()->Scene()->Children())
-    {
-        auto* scene = dynamic_cast<Scene*>(child);
-        if (scene != nullptr && scene->Name() == name)
-        {
-            return scene;
-        }
-    }
-    return nullptr;
 }
 
 /// Whether the dynamic linker holds a library under that name (a path or a SONAME).

@@ -17,6 +17,8 @@
 #include "core/reflection/TypeMap.h"
 #include "host/hotload/HotUpdateRuntime.h"
 #include "loader/LoaderAssembly.h"
+#include "runtime/entities/Root.h"
+#include "runtime/entities/Scene.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/frame/Game.h"
 #include "runtime/ids/IdGenerater.h"
@@ -29,6 +31,20 @@
 
 namespace Vyr::Testing
 {
+
+/// The scene of that name below the top scene, or null.
+inline Scene* FindScene(std::string_view name)
+{
+    for (const auto& [id, child] : Root::Instance()->Scene()->Children())
+    {
+        auto* scene = dynamic_cast<Scene*>(child);
+        if (scene != nullptr && scene->Name() == name)
+        {
+            return scene;
+        }
+    }
+    return nullptr;
+}
 
 /// The message of the `E` that `call` throws; "" when it throws nothing.
 template <typename E, typename Call>
