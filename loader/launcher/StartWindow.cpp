@@ -33,7 +33,7 @@ namespace
 
 StartWindowRoads& CurrentRoads()
 {
-    static StartWindowRoads roads;
+    static StartWindowRoads roads = StartWindowRoads::CodeLoaderRoads();
     return roads;
 }
 

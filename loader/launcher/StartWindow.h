@@ -58,7 +58,8 @@ public:
     /// The window, created on first use after the last `Close`.
     [[nodiscard]] static std::shared_ptr<StartWindow> Instance();
 
-    /// The code loader the loading step calls; see `StartWindowRoads`.
+    /// The code loader the loading step calls: the real one (`CodeLoader`) unless others are
+    /// handed over; see `StartWindowRoads`.
     static void SetRoads(StartWindowRoads roads);
     [[nodiscard]] static const StartWindowRoads& Roads() noexcept;
 

@@ -11,9 +11,10 @@
 namespace Vyr::Client
 {
 
-/// The start window's calls into the code loader (`CodeLoader`), which is built beside it.
-/// Until it is wired in directly, whoever runs the start-up hands them over with
-/// `StartWindow::SetRoads`; a road left unset fails its step with NotImplementedException.
+/// The start window's calls into the code loader. `CodeLoaderRoads` is the real one
+/// (`CodeLoader`), which the window uses unless `StartWindow::SetRoads` hands it others: a test
+/// follows the loading step without a package of hot-update code that way. A road left unset
+/// fails its step with NotImplementedException.
 struct StartWindowRoads
 {
     /// Registers the code loader with the frame loop and awaits its `LoadDllAsync`.
@@ -24,6 +25,10 @@ struct StartWindowRoads
     std::function<void()> EndCode;
     /// The code loader's `GetLoadProgressAsync`: the entry's "GetLoadProgress".
     std::function<PreProgress()> GetLoadProgress;
+
+    /// The calls into the real code loader; all but `LoadCode` throw NullReferenceException while
+    /// it is not registered.
+    [[nodiscard]] static StartWindowRoads CodeLoaderRoads();
 };
 
 /// `road`, or NotImplementedException naming it when the start-up did not hand it over.

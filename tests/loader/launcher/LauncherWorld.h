@@ -148,7 +148,7 @@ public:
     ~LauncherWorld()
     {
         Client::StartWindow::Instance()->Close();
-        Client::StartWindow::SetRoads({});
+        Client::StartWindow::SetRoads(Client::StartWindowRoads::CodeLoaderRoads());
         Client::LogoWindow::Instance()->Close();
         Client::SdkManager::DestroyInstance();
         MultiUrlHttpClient::Init(UrlList{});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "host/java/JavaValue.h"
+#include "loader/code/CodeLoader.h"
 #include "loader/launcher/LauncherApplication.h"
 #include "loader/launcher/StartImageFiles.h"
 #include "loader/launcher/StartWindow.h"
@@ -350,8 +352,23 @@ TEST_F(StartWindowThreadTest, ACancelledTokenStopsTheLoadingText)
     EXPECT_TRUE(outcome->Done);
 }
 
-TEST_F(StartWindowThreadTest, LoadWithoutACodeLoaderFails)
+TEST_F(StartWindowThreadTest, LoadRegistersTheRealCodeLoaderWhichFailsWithoutItsPackage)
 {
+    window->Show();
+    const auto outcome = Observe(window->Load());
+    ASSERT_TRUE(world.RunUntil([&] { return outcome->Done; }, 50));
+    EXPECT_NE(CodeLoader::Instance(), nullptr) << "the step registers the code loader";
+    EXPECT_NE(outcome->FaultMessage().find("HotDll_Model.dll"), std::string::npos) << outcome->FaultMessage();
+    const auto marks = MarkSteps();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.front(), 7002);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 7004), 0) << "the entry is not ended";
+    EXPECT_NE(window->Step, StartStep::Finish);
+}
+
+TEST_F(StartWindowThreadTest, ARoadLeftUnsetFailsTheLoadingStep)
+{
+    StartWindow::SetRoads({});
     window->Show();
     const auto outcome = Observe(window->Load());
     ASSERT_TRUE(world.RunUntil([&] { return outcome->Done; }, 10));
