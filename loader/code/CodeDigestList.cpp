@@ -8,6 +8,7 @@
 #include "core/errors/CryptographicException.h"
 #include "core/reflection/TypeRegistration.h"
 #include "core/serialization/JsonHelper.h"
+#include "core/serialization/ValueCodec.h"
 #include "core/text/ByteHelper.h"
 #include "loader/code/CodeSignature.h"
 

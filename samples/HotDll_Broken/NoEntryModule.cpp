@@ -1,6 +1,7 @@
 // A game module without the entry type: it loads, but the entry cannot be found.
 #include "core/Object.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr::BrokenNoEntry
 {

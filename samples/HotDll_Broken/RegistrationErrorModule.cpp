@@ -4,6 +4,7 @@
 
 #include "core/Object.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr::BrokenRegistration
 {

@@ -1,5 +1,6 @@
 // The hotfix's systems and handlers: its own entity's, and one for an event of the model.
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 #include "runtime/entities/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventAttribute.h"
