@@ -52,7 +52,8 @@ public:
 private:
     friend class TimerQueue;
     static constexpr std::size_t NotQueued = std::numeric_limits<std::size_t>::max();
-    std::size_t queueSlot = NotQueued;
+    // The timer's handle in its queue while it is queued.
+    std::size_t queueHandle = NotQueued;
 };
 
 }  // namespace Vyr
