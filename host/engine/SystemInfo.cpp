@@ -1,5 +1,7 @@
 #include "host/engine/SystemInfo.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -7,6 +9,8 @@
 #include <fstream>
 #include <string_view>
 #include <utility>
+
+#include "core/text/ByteHelper.h"
 
 namespace Vyr::Engine
 {
@@ -58,6 +62,27 @@ std::string HostName()
     return name.data();
 }
 
+// The machine id must not leave the machine as it is; a keyed hash of it is as stable and says
+// nothing about it.
+std::string UniqueIdentifier(const std::string& fallback)
+{
+    std::string source = FirstLine("/etc/machine-id");
+    if (source.empty())
+    {
+        source = fallback;
+    }
+    constexpr std::string_view key = "Vyr.Engine.DeviceUniqueIdentifier";
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(source.data()), source.size(), digest.data(),
+             &length) == nullptr)
+    {
+        return {};
+    }
+    return ByteHelper::ToHex(std::span<const std::uint8_t>(digest.data(), length), "x2");
+}
+
 DeviceFacts ReadMachine()
 {
     utsname system{};
@@ -82,6 +107,7 @@ DeviceFacts ReadMachine()
     {
         facts.ProcessorType = machine;
     }
+    facts.DeviceUniqueIdentifier = UniqueIdentifier(facts.DeviceName);
     return facts;
 }
 

@@ -11,7 +11,7 @@
 #include "core/crypto/MD5Helper.h"
 #include "core/text/ByteHelper.h"
 #include "host/engine/Console.h"
-#include "host/engine/DeviceIdentifier.h"
+#include "host/engine/SystemInfo.h"
 
 namespace Vyr
 {
@@ -23,7 +23,7 @@ std::string MachineHelper::GetMachineHash()
 
 std::string MachineHelper::GetMachineHash(const std::vector<NetworkInterfaceInfo>& interfaces)
 {
-    return MD5Helper::GenerateMD5(Engine::DeviceUniqueIdentifier() + GetMacAddress(interfaces));
+    return MD5Helper::GenerateMD5(Engine::SystemInfo::DeviceUniqueIdentifier() + GetMacAddress(interfaces));
 }
 
 std::string MachineHelper::GetMacAddress()

@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "host/engine/SystemInfo.h"
 
 namespace Vyr::Engine
 {
 namespace
 {
+
+DeviceFacts Device(std::string model, std::string id)
+{
+    DeviceFacts facts;
+    facts.DeviceModel = std::move(model);
+    facts.DeviceUniqueIdentifier = std::move(id);
+    return facts;
+}
 
 TEST(SystemInfoTest, TheMachineTellsItsFacts)
 {
@@ -16,14 +27,23 @@ TEST(SystemInfoTest, TheMachineTellsItsFacts)
     EXPECT_EQ(SystemInfo::DeviceName(), facts.DeviceName);
 }
 
+TEST(SystemInfoTest, TheDeviceIdentifierIsAKeyedDigestNotTheMachineId)
+{
+    const std::string id = SystemInfo::DeviceUniqueIdentifier();
+    EXPECT_EQ(id.size(), 64U);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), id);
+}
+
 TEST(SystemInfoTest, OverridesNest)
 {
     const std::string machine = SystemInfo::DeviceModel();
     {
-        const SystemInfoOverride phone({.DeviceModel = "Pixel 8"});
+        const SystemInfoOverride phone(Device("Pixel 8", "phone"));
         {
-            const SystemInfoOverride tablet({.DeviceModel = "Tab S9"});
+            const SystemInfoOverride tablet(Device("Tab S9", "tablet"));
             EXPECT_EQ(SystemInfo::DeviceModel(), "Tab S9");
+            EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), "tablet");
         }
         EXPECT_EQ(SystemInfo::DeviceModel(), "Pixel 8");
     }

@@ -5,7 +5,7 @@
 
 #include "core/crypto/MD5Helper.h"
 #include "host/engine/Console.h"
-#include "host/engine/DeviceIdentifier.h"
+#include "host/engine/SystemInfo.h"
 #include "platform/device/MachineHelper.h"
 
 namespace Vyr
@@ -42,7 +42,9 @@ TEST(MachineHelperTest, TheWalkStopsAtEn0OrAtTheFirstAddress)
 
 TEST(MachineHelperTest, TheHashIsTheDigestOfTheIdentifierAndTheAddress)
 {
-    const Engine::DeviceIdentifierOverride device("d3v1c3");
+    Engine::DeviceFacts facts;
+    facts.DeviceUniqueIdentifier = "d3v1c3";
+    const Engine::SystemInfoOverride device(facts);
     const Engine::ConsoleCapture console;
     EXPECT_EQ(MachineHelper::GetMachineHash({}), MD5Helper::GenerateMD5("d3v1c3"));
     EXPECT_EQ(MachineHelper::GetMachineHash({{"wlan0", "0A1B2C3D4E5F"}}),
