@@ -98,7 +98,7 @@ void TimerComponent::Update()
 
     // Everything due is taken out before anything runs, so a timer that a handler adds (even one
     // due already, like a frame timer starting its next round) waits for the next update.
-    std::vector<std::int64_t> due;
+    std::vector<TimerQueue::DueTimer> due;
     due.swap(timeOutTimerIds);
     try
     {
@@ -110,17 +110,17 @@ void TimerComponent::Update()
         throw;
     }
 
-    for (const std::int64_t id : due)
+    for (const TimerQueue::DueTimer& taken : due)
     {
         // A handler may have removed a timer that came due in the same update.
-        TimerAction* timer = timerActions.Find(id);
+        TimerAction* timer = timerActions.FindAt(taken.TableSlot, taken.Id);
         if (timer == nullptr)
         {
             continue;
         }
         try
         {
-            Run(id, *timer);
+            Run(taken.TableSlot, *timer);
         }
         catch (...)
         {
@@ -132,13 +132,13 @@ void TimerComponent::Update()
     timeOutTimerIds.swap(due);  // keeps the capacity for the next update
 }
 
-void TimerComponent::Run(std::int64_t id, TimerAction& timer)
+void TimerComponent::Run(std::uint32_t slot, TimerAction& timer)
 {
     switch (timer.TimerClass)
     {
         case TimerClass::OnceTimer:
         {
-            std::unique_ptr<TimerAction> once = timerActions.Take(id);
+            std::unique_ptr<TimerAction> once = timerActions.TakeAt(slot);
             const std::int32_t type = once->Type;
             TimerCallback callback{std::move(once->Object)};
             TimerAction::Recycle(std::move(once));
@@ -147,7 +147,7 @@ void TimerComponent::Run(std::int64_t id, TimerAction& timer)
         }
         case TimerClass::OnceWaitTimer:
         {
-            std::unique_ptr<TimerAction> wait = timerActions.Take(id);
+            std::unique_ptr<TimerAction> wait = timerActions.TakeAt(slot);
             const auto tcs = std::any_cast<const VyrTask&>(wait->Object);
             TimerAction::Recycle(std::move(wait));
             tcs.SetResult();  // the awaiter resumes here, inside this update
@@ -168,14 +168,14 @@ void TimerComponent::Run(std::int64_t id, TimerAction& timer)
             }
             catch (...)
             {
-                static_cast<void>(timerActions.Take(id));  // a timer is live only when it can come due
+                static_cast<void>(timerActions.TakeAt(slot));  // a timer is live only when it can come due
                 throw;
             }
             InvokeHandler(type, std::move(callback));
             break;
         }
         case TimerClass::None:
-            TimerAction::Recycle(timerActions.Take(id));
+            TimerAction::Recycle(timerActions.TakeAt(slot));
             break;
     }
 }

@@ -75,13 +75,13 @@ private:
     [[nodiscard]] static std::int64_t GetNow();
     std::int64_t AddTimer(std::unique_ptr<TimerAction> timer);
     bool RemoveTimer(std::int64_t id);
-    /// Runs a due timer, live under `id`.
-    void Run(std::int64_t id, TimerAction& timer);
+    /// Runs a due timer, live in that slot of the table.
+    void Run(std::uint32_t slot, TimerAction& timer);
 
     /// The live timers waiting to come due, earliest first.
     TimerQueue timeId;
     /// Ids taken from `timeId` by the running update: the timers it runs.
-    std::vector<std::int64_t> timeOutTimerIds;
+    std::vector<TimerQueue::DueTimer> timeOutTimerIds;
     /// The live timers by id: a timer exists exactly while its id is here. Ids are never reused.
     TimerTable timerActions;
 };

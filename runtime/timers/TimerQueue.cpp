@@ -242,28 +242,32 @@ TimerAction& TimerQueue::Pop() noexcept
     return top;
 }
 
-void TimerQueue::PopDue(std::int64_t now, std::vector<std::int64_t>& ids)
+void TimerQueue::PopDue(std::int64_t now, std::vector<DueTimer>& due)
 {
     if (Empty() || MinDue() > now)
     {
         return;
     }
+    const auto taken = [&due](const TimerAction& timer) {
+        due.push_back(DueTimer{timer.Id, timer.tableSlot});
+    };
     // Far timers due already (the horizon was not moved in time) interleave with near ones: the
     // plain way keeps the order exact.
     if (far.Count() != 0 && far.Top().Due() <= now)
     {
+        due.reserve(due.size() + Size());
         while (!Empty() && MinDue() <= now)
         {
-            ids.push_back(Pop().Id);
+            taken(Pop());
         }
         return;
     }
-    // What can throw (growing the scratch space and the list of ids) comes before any change.
+    // What can throw (growing the scratch space and the list) comes before any change.
     const Entry limit(now, std::numeric_limits<std::uint32_t>::max(),
                       std::numeric_limits<std::uint32_t>::max());
     dueEntries.clear();
     near.CollectUpTo(limit, dueEntries, pendingSlots);
-    ids.reserve(ids.size() + dueEntries.size());
+    due.reserve(due.size() + dueEntries.size());
     // Sifting each out costs about log4(n) sifts of a line; rebuilding the rest costs about n
     // steps. The cheaper way wins.
     std::size_t depth = 1;
@@ -273,9 +277,9 @@ void TimerQueue::PopDue(std::int64_t now, std::vector<std::int64_t>& ids)
     }
     if (dueEntries.size() * depth * 2 < near.Count())
     {
-        for (std::size_t taken = 0; taken < dueEntries.size(); ++taken)
+        for (std::size_t count = 0; count < dueEntries.size(); ++count)
         {
-            ids.push_back(Pop().Id);
+            taken(Pop());
         }
         return;
     }
@@ -293,7 +297,7 @@ void TimerQueue::PopDue(std::int64_t now, std::vector<std::int64_t>& ids)
     {
         TimerAction& timer = *timerOf[entry.Handle()];
         FreeHandle(timer);
-        ids.push_back(timer.Id);
+        taken(timer);
     }
 }
 

@@ -46,10 +46,17 @@ public:
     TimerAction& Pop() noexcept;
     /// Takes `timer` out wherever it stands; does nothing when it is not queued.
     void Erase(TimerAction& timer) noexcept;
+    /// A timer taken out by `PopDue`, as its owner finds it again: by id and table slot.
+    struct DueTimer
+    {
+        std::int64_t Id;
+        std::uint32_t TableSlot;
+    };
     /// Takes out every timer due at `now` (due time at or before it), earliest first, and appends
-    /// their ids to `ids`. The same as popping while `MinDue() <= now`, but a burst of due timers
-    /// is taken out as one block and sorted, rather than sifted out one by one.
-    void PopDue(std::int64_t now, std::vector<std::int64_t>& ids);
+    /// them to `due`. The same as popping while `MinDue() <= now`, but a burst of due timers is
+    /// taken out as one block and sorted, rather than sifted out one by one. Throws only before
+    /// it has taken anything out.
+    void PopDue(std::int64_t now, std::vector<DueTimer>& due);
     /// Forgets every timer, leaving each marked as not queued.
     void Clear() noexcept;
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <absl/container/flat_hash_map.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -11,11 +12,12 @@
 namespace Vyr
 {
 
-/// The live timers of a timer component, by id. A timer's id names the slot that holds it, so
-/// finding, adding and removing a timer is one step into a compact table, with no hashing and no
-/// allocation once the table has grown: firing a thousand timers touches a thousand slots, not a
-/// thousand scattered nodes of a map. Ids are unique for the life of the table (never reused,
-/// never 0) and grow with each timer added; slots are reused, the id's upper part tells uses apart.
+/// The live timers of a timer component, by id. Each timer lives in a slot of a compact table,
+/// and a flat hash map finds the slot of an id, so adding, finding and removing a timer cost no
+/// allocation once the tables have grown. A timer that fires leaves by its slot alone: its id's
+/// entry goes stale (the slot no longer holds that id) and is swept out when the map would grow,
+/// so firing a burst of timers touches their slots and nothing scattered. Ids count the timers
+/// added, from 1, and are never reused.
 class TimerTable
 {
 public:
@@ -28,6 +30,16 @@ public:
     [[nodiscard]] TimerAction* Find(std::int64_t id) const noexcept;
     /// Takes the live timer of that id out; null when there is none.
     [[nodiscard]] std::unique_ptr<TimerAction> Take(std::int64_t id) noexcept;
+
+    /// Where a live timer stands, to find it again without the map (see `FindAt`).
+    [[nodiscard]] static std::uint32_t SlotOf(const TimerAction& timer) noexcept { return timer.tableSlot; }
+    /// The live timer of `id` when `slot` still holds it, else null.
+    [[nodiscard]] TimerAction* FindAt(std::uint32_t slot, std::int64_t id) const noexcept
+    {
+        return slot < slots.size() && slots[slot].Id == id && id != 0 ? slots[slot].Timer.get() : nullptr;
+    }
+    /// Takes out the live timer that `FindAt(slot, id)` finds.
+    [[nodiscard]] std::unique_ptr<TimerAction> TakeAt(std::uint32_t slot) noexcept;
     /// Takes every live timer out into the table returned; later ids still differ from all given
     /// before.
     [[nodiscard]] TimerTable TakeAll() noexcept;
@@ -45,10 +57,6 @@ public:
     }
 
 private:
-    // The low bits of an id are its slot, the high ones count the timers added.
-    static constexpr unsigned SlotBits = 24;
-    static constexpr std::int64_t SlotMask = (std::int64_t{1} << SlotBits) - 1;
-
     struct Slot
     {
         std::int64_t Id = 0;
@@ -56,6 +64,8 @@ private:
     };
 
     std::vector<Slot> slots;
+    /// Id to slot; also ids of timers that fired since the last sweep (stale).
+    absl::flat_hash_map<std::int64_t, std::uint32_t> index;
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
     std::int64_t added = 0;

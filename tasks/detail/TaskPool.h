@@ -6,10 +6,9 @@
 namespace Vyr::Detail
 {
 
-/// The idle tasks of one result type, the one put back last handed out first: its memory is the
-/// likeliest to be in cache, and taking and putting back are a step of one index. It holds one
-/// reference to each idle task. A task is put back only while at most `MaxIdle` are there, so the
-/// pool peaks at `MaxIdle + 1`; it is filled only by tasks whose result has been read.
+/// The idle tasks of one result type, handed out front first and put back at the end. It holds
+/// one reference to each idle task. A task is put back only while at most `MaxIdle` are there,
+/// so the pool peaks at `MaxIdle + 1`; it is filled only by tasks whose result has been read.
 template <typename Core>
 class TaskPool
 {
@@ -35,18 +34,21 @@ public:
 
     [[nodiscard]] std::size_t Count() const noexcept { return count_; }
 
-    /// The idle task put back last, whose reference passes to the caller, or null when none is
-    /// idle.
+    /// The front idle task, whose reference passes to the caller, or null when none is idle.
     [[nodiscard]] Core* Take() noexcept
     {
         if (count_ == 0)
         {
             return nullptr;
         }
-        return slots_[--count_];
+        Core* core = slots_[head_];
+        slots_[head_] = nullptr;
+        head_ = (head_ + 1) & IndexMask;
+        --count_;
+        return core;
     }
 
-    /// Puts a reset task back, taking a reference; false when it is not kept.
+    /// Puts a reset task at the back, taking a reference; false when it is not kept.
     bool Put(Core* core) noexcept
     {
         if (closed_ || count_ > MaxIdle)
@@ -54,15 +56,20 @@ public:
             return false;
         }
         core->AddRef();
-        slots_[count_++] = core;
+        slots_[(head_ + count_) & IndexMask] = core;
+        ++count_;
         return true;
     }
 
 private:
-    static constexpr std::size_t Capacity = MaxIdle + 1;
+    // A power of two above the bound, so that the ring wraps with a mask.
+    static constexpr std::size_t Capacity = 1024;
+    static constexpr std::size_t IndexMask = Capacity - 1;
+    static_assert(Capacity > MaxIdle && (Capacity & IndexMask) == 0);
     static TaskPool instance;
 
     std::array<Core*, Capacity> slots_{};
+    std::size_t head_ = 0;
     std::size_t count_ = 0;
     bool closed_ = false;
 };
