@@ -208,9 +208,13 @@ public:
                             // Only a pooled task's value is moved out, and a task never changes pools.
                             return T(*value_);  // NOLINT(clang-analyzer-cplusplus.Move)
                         }
+                        else
+                        {
+                            return T(std::move(*value_));  // the first reader takes it
+                        }
                     }
                     T result(std::move(*value_));
-                    Recycle();
+                    RecycleSucceeded();
                     return result;
                 }
             case AwaiterStatus::Faulted:
@@ -256,6 +260,22 @@ private:
         {
             continuation_.RunAndClear();
         }
+    }
+
+    // Recycle for a task known to be pooled and to have succeeded, without asking again.
+    void RecycleSucceeded() noexcept
+    {
+        state_ = AwaiterStatus::Pending;
+        abandoned_ = false;
+        if constexpr (!std::is_void_v<T>)
+        {
+            value_.reset();
+        }
+        if constexpr (ChecksMainThread)
+        {
+            ++generation_;
+        }
+        TaskPool<TaskCore>::Instance().Put(this);
     }
 
     void Recycle() noexcept
