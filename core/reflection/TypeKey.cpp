@@ -7,23 +7,50 @@
 namespace Vyr
 {
 
+namespace
+{
+
+// One table for the process: the core module holds it, whichever module asks. A lookup by the
+// type_info's address comes first; the name decides for a type_info object not seen yet (another
+// module's copy of it, say).
+struct KeyTable
+{
+    std::mutex mutex;
+    std::unordered_map<const std::type_info*, TypeKey::Value> byAddress;
+    std::unordered_map<std::type_index, TypeKey::Value> byType;
+
+    TypeKey::Value KeyOf(std::type_index type)
+    {
+        return byType.try_emplace(type, static_cast<TypeKey::Value>(byType.size() + 1)).first->second;
+    }
+};
+
+KeyTable& Keys()
+{
+    static KeyTable table;
+    return table;
+}
+
+}  // namespace
+
 TypeKey::Value TypeKey::Of(const std::type_info& type)
 {
-    // One table for the process: the core module holds it, whichever module asks. A lookup by
-    // the type_info's address comes first; the name decides for a type_info object not seen yet
-    // (another module's copy of it, say).
-    static std::mutex mutex;
-    static std::unordered_map<const std::type_info*, Value> byAddress;
-    static std::unordered_map<std::type_index, Value> byType;
-    const std::lock_guard lock(mutex);
-    if (const auto found = byAddress.find(&type); found != byAddress.end())
+    KeyTable& keys = Keys();
+    const std::lock_guard lock(keys.mutex);
+    if (const auto found = keys.byAddress.find(&type); found != keys.byAddress.end())
     {
         return found->second;
     }
-    const Value key =
-        byType.try_emplace(std::type_index(type), static_cast<Value>(byType.size() + 1)).first->second;
-    byAddress.emplace(&type, key);
+    const Value key = keys.KeyOf(std::type_index(type));
+    keys.byAddress.emplace(&type, key);
     return key;
+}
+
+TypeKey::Value TypeKey::Of(std::type_index type)
+{
+    KeyTable& keys = Keys();
+    const std::lock_guard lock(keys.mutex);
+    return keys.KeyOf(type);
 }
 
 }  // namespace Vyr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeindex>
 #include <typeinfo>
 
 namespace Vyr
@@ -21,6 +22,7 @@ public:
 
     /// The key of the type `type` describes. Safe from any thread.
     [[nodiscard]] static Value Of(const std::type_info& type);
+    [[nodiscard]] static Value Of(std::type_index type);
 };
 
 /// The key of T, found once per module.

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -27,6 +28,7 @@ TEST(TypeKeyTest, OneKeyPerTypeAsTypeInfoComparesThem)
     EXPECT_EQ(TypeKey::Of(typeid(Left)), left) << "the static and the lookup agree";
     EXPECT_EQ(TypeKey::Of(typeid(const Left&)), left) << "as typeid, qualifiers and references go";
     EXPECT_NE(TypeKeyOf<Right>(), left);
+    EXPECT_EQ(TypeKey::Of(std::type_index(typeid(Left))), left) << "also by type_index";
 
     std::set<TypeKey::Value> keys{TypeKeyOf<int>(),         TypeKeyOf<long>(),
                                   TypeKeyOf<std::string>(), TypeKeyOf<std::vector<int>>(),
