@@ -208,7 +208,7 @@ std::int64_t Entity::NewEntityId()
 
 Entity* Entity::AddComponent(std::type_index type, bool isFromPool)
 {
-    ThrowIfHasComponent(type);
+    ThrowIfHasComponent(TypeKey::Of(type), type);
     std::unique_ptr<Entity> created = Create(type, isFromPool);
     created->id = id;
     Entity* component = AttachCreated(std::move(created), true);
@@ -222,7 +222,7 @@ Entity* Entity::AddComponent(std::type_index type, bool isFromPool)
 
 VyrTaskT<Entity*> Entity::AddComponentAsync(std::type_index type, bool isFromPool)
 {
-    ThrowIfHasComponent(type);
+    ThrowIfHasComponent(TypeKey::Of(type), type);
     std::unique_ptr<Entity> created = Create(type, isFromPool);
     created->id = id;
     Entity* component = AttachCreated(std::move(created), true);
@@ -251,9 +251,9 @@ void Entity::AfterComponentAwoken(Entity* owner, std::int64_t ownerInstanceId, E
     }
 }
 
-void Entity::ThrowIfHasComponent(std::type_index type) const
+void Entity::ThrowIfHasComponent(TypeKey::Value key, std::type_index type) const
 {
-    if (components && components->contains(type))
+    if (components && components->contains(key))
     {
         throw Exception("entity already has component: " + FullTypeNameOf(type));
     }
@@ -317,7 +317,7 @@ Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
         throw ArgumentNullException("component");
     }
     const Entity& taken = *component;
-    ThrowIfHasComponent(typeid(taken));
+    ThrowIfHasComponent(taken.KeyOfType(), typeid(taken));
     component->CheckNewParent(this);
     component->CheckRestored();
     Entity* adopted = component.release();
@@ -359,7 +359,7 @@ void Entity::MoveComponent(Entity* component)
         throw ArgumentNullException("component");
     }
     ThrowIfDisposedMember(*component);
-    ThrowIfHasComponent(typeid(*component));
+    ThrowIfHasComponent(component->KeyOfType(), typeid(*component));
     if (component->parent == nullptr && component->domain == nullptr)
     {
         throw InvalidOperationException("an entity outside the tree is added through its unique_ptr: " +
@@ -406,7 +406,7 @@ void Entity::CheckRestored() const
 {
     if (componentsDB)
     {
-        std::unordered_set<std::type_index> types;
+        absl::flat_hash_set<TypeKey::Value> types;
         for (const Entity* component : *componentsDB)
         {
             if (component->parent != nullptr || component->domain != nullptr)
@@ -414,7 +414,7 @@ void Entity::CheckRestored() const
                 throw InvalidOperationException("restored component already has a parent: " +
                                                 component->ViewName());
             }
-            if (!types.insert(typeid(*component)).second)
+            if (!types.insert(component->KeyOfType()).second)
             {
                 throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
             }
@@ -475,7 +475,7 @@ void Entity::SetComponentParent(Entity* value)
         Log::Error("重复设置了Parent: " + TypeNameOf(*this) + " parent: " + TypeNameOf(*parent));
         return;
     }
-    value->ThrowIfHasComponent(typeid(*this));
+    value->ThrowIfHasComponent(KeyOfType(), typeid(*this));
     if (parent != nullptr)
     {
         LeaveParent();
@@ -539,7 +539,7 @@ void Entity::SetDomain(Entity* value)
             for (Entity* component : *componentsDB)
             {
                 component->SetStatus(EntityStatus::IsComponent, true);
-                Components().try_emplace(typeid(*component), component);
+                Components().try_emplace(component->KeyOfType(), component);
                 component->parent = this;
             }
         }
@@ -681,7 +681,7 @@ void Entity::RemoveFromChildrenDB(Entity* entity)
 
 void Entity::AddToComponents(Entity* component)
 {
-    if (!Components().try_emplace(typeid(*component), component).second)
+    if (!Components().try_emplace(component->KeyOfType(), component).second)
     {
         throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
     }
@@ -694,7 +694,7 @@ void Entity::RemoveFromComponents(Entity* component)
     {
         return;
     }
-    const auto found = components->find(typeid(*component));
+    const auto found = components->find(component->KeyOfType());
     if (found != components->end() && found->second == component)
     {
         components->erase(found);
@@ -734,12 +734,17 @@ void Entity::RemoveFromComponentsDB(Entity* component)
 
 Entity* Entity::GetComponent(std::type_index type)
 {
+    return GetComponentByKey(TypeKey::Of(type));
+}
+
+Entity* Entity::GetComponentByKey(TypeKey::Value key)
+{
     MainThread::Check("Entity");
     if (!components)
     {
         return nullptr;
     }
-    const auto found = components->find(type);
+    const auto found = components->find(key);
     if (found == components->end())
     {
         return nullptr;
@@ -777,12 +782,17 @@ void Entity::RemoveChild(std::int64_t childId)
 
 void Entity::RemoveComponent(std::type_index type)
 {
+    RemoveComponentByKey(TypeKey::Of(type));
+}
+
+void Entity::RemoveComponentByKey(TypeKey::Value key)
+{
     MainThread::Check("Entity");
     if (IsDisposed() || !components)
     {
         return;
     }
-    const auto found = components->find(type);
+    const auto found = components->find(key);
     if (found == components->end())
     {
         return;
@@ -799,7 +809,7 @@ void Entity::RemoveComponent(Entity* component)
     {
         return;
     }
-    const auto found = components->find(typeid(*component));
+    const auto found = components->find(component->KeyOfType());
     if (found == components->end() || found->second != component ||
         found->second->instanceId != component->instanceId)
     {
@@ -914,9 +924,8 @@ void Entity::ReleaseAllDisposed() noexcept
     ReleaseDisposed();
 }
 
-bool Entity::Implements(Marker marker) const noexcept
+void Entity::FindMarkers() const noexcept
 {
-    if ((markers & static_cast<std::uint8_t>(Marker::Known)) == 0)
     {
         auto found = static_cast<std::uint8_t>(Marker::Known);
         const auto mark = [&found](bool implemented, Marker bit)
@@ -932,7 +941,6 @@ bool Entity::Implements(Marker marker) const noexcept
         mark(dynamic_cast<const ISerializeToEntity*>(this) != nullptr, Marker::SerializeToEntity);
         markers = found;
     }
-    return (markers & static_cast<std::uint8_t>(marker)) != 0;
 }
 
 }  // namespace Vyr

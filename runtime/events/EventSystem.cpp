@@ -93,7 +93,7 @@ const std::vector<ISystemType*>* TypeSystems::GetSystems(std::type_index type,
     {
         return nullptr;
     }
-    const auto found = one->Map.find(systemType);
+    const auto found = one->Map.find(TypeKey::Of(systemType));
     return found == one->Map.end() ? nullptr : &found->second;
 }
 
@@ -102,7 +102,7 @@ void OneTypeSystems::Seal()
     const auto fill = [this]<typename System>(std::vector<System*>& list)
     {
         list.clear();
-        const auto found = Map.find(typeid(System));
+        const auto found = Map.find(TypeKeyOf<System>());
         if (found == Map.end())
         {
             return;
@@ -202,7 +202,7 @@ void EventSystem::Add(const TypeMap& addTypes)
                 continue;
             }
             OneTypeSystems& one = next->typeSystems.GetOrCreateOneTypeSystems(system->Type());
-            one.Map[system->SystemType()].push_back(system);
+            one.Map[TypeKey::Of(system->SystemType())].push_back(system);
             const auto queue = static_cast<std::int32_t>(system->GetInstanceQueueIndex());
             if (queue >= 0 && queue < static_cast<std::int32_t>(InstanceQueueIndex::Max))
             {
@@ -279,8 +279,7 @@ std::size_t EventSystem::QueueCount(InstanceQueueIndex index) const
     return queues.at(static_cast<std::size_t>(index)).Count();
 }
 
-const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity,
-                                                        std::type_index systemType) const
+const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity, TypeKey::Value systemType) const
 {
     const OneTypeSystems* one = TypeSystemsOf(entity);
     if (one == nullptr)
