@@ -35,6 +35,9 @@ struct DisposedGenerations
 {
     std::vector<DisposedEntity> disposed;
     std::vector<DisposedEntity> releasing;
+    // The list released last, empty, kept for its capacity: the lists rotate rather than being
+    // made anew every frame.
+    std::vector<DisposedEntity> spare;
 };
 
 DisposedGenerations& Disposed()
@@ -910,11 +913,18 @@ void Entity::ReleaseDisposed() noexcept
     DisposedGenerations& generations = Disposed();
     // Recycling or freeing disposes nothing further (the entities are disposed already), but swap
     // first so the lists are consistent whatever their destructors do.
-    std::vector<DisposedEntity> released = std::exchange(generations.releasing, {});
-    generations.releasing = std::exchange(generations.disposed, {});
+    std::vector<DisposedEntity> released;
+    released.swap(generations.releasing);
+    generations.releasing.swap(generations.disposed);
+    generations.disposed.swap(generations.spare);
     for (DisposedEntity& entity : released)
     {
         RecycleOrFree(std::move(entity));
+    }
+    released.clear();
+    if (generations.spare.capacity() < released.capacity())
+    {
+        generations.spare.swap(released);
     }
 }
 
