@@ -133,19 +133,20 @@ void InstanceQueue::Enqueue(std::int64_t instanceId)
         std::vector<std::int64_t> grown(ring.empty() ? 64 : ring.size() * 2);
         for (std::size_t i = 0; i < count; ++i)
         {
-            grown[i] = ring[(head + i) % ring.size()];
+            grown[i] = ring[(head + i) & (ring.size() - 1)];
         }
         ring = std::move(grown);
         head = 0;
     }
-    ring[(head + count) % ring.size()] = instanceId;
+    // The ring is a power of two in size, so positions wrap with a mask rather than a division.
+    ring[(head + count) & (ring.size() - 1)] = instanceId;
     ++count;
 }
 
 std::int64_t InstanceQueue::Dequeue() noexcept
 {
     const std::int64_t instanceId = ring[head];
-    head = (head + 1) % ring.size();
+    head = (head + 1) & (ring.size() - 1);
     --count;
     return instanceId;
 }
