@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <vector>
 
 namespace Vyr
@@ -172,18 +171,17 @@ private:
     /// The heap whose top comes first. The tops are compared rather than trusted to the horizon,
     /// so the order is exact whatever the horizon did (a crossing cut short by a failed allocation
     /// included).
-    [[nodiscard]] const Heap& Earliest() const noexcept
+    template <typename Queue>
+    [[nodiscard]] static auto& EarliestOf(Queue& queue) noexcept
     {
-        if (near.Count() == 0)
+        if (queue.near.Count() == 0)
         {
-            return far;
+            return queue.far;
         }
-        return far.Count() == 0 || near.Top().Before(far.Top()) ? near : far;
+        return queue.far.Count() == 0 || queue.near.Top().Before(queue.far.Top()) ? queue.near : queue.far;
     }
-    [[nodiscard]] Heap& Earliest() noexcept
-    {
-        return const_cast<Heap&>(std::as_const(*this).Earliest());
-    }  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    [[nodiscard]] const Heap& Earliest() const noexcept { return EarliestOf(*this); }
+    [[nodiscard]] Heap& Earliest() noexcept { return EarliestOf(*this); }
 
     void MoveHorizon(std::int64_t now);
     [[nodiscard]] std::uint32_t TakeHandle(TimerAction& timer);
