@@ -262,7 +262,7 @@ private:
         }
     }
 
-    // Recycle for a task known to be pooled and to have succeeded, without asking again.
+    // Recycle for a task known to be pooled and to hold no fault, without asking again.
     void RecycleSucceeded() noexcept
     {
         state_ = AwaiterStatus::Pending;
@@ -289,17 +289,7 @@ private:
         {
             exception_ = nullptr;
         }
-        state_ = AwaiterStatus::Pending;
-        abandoned_ = false;
-        if constexpr (!std::is_void_v<T>)
-        {
-            value_.reset();
-        }
-        if constexpr (ChecksMainThread)
-        {
-            ++generation_;
-        }
-        TaskPool<TaskCore>::Instance().Put(this);
+        RecycleSucceeded();
     }
 
     struct NoValue
