@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "tasks/detail/TaskHandle.h"
 #include "tasks/VyrTask.h"
+#include "tasks/detail/TaskHandle.h"
 
 namespace Vyr
 {
@@ -53,7 +53,8 @@ public:
 
     [[nodiscard]] const VyrTaskT& GetAwaiter() const noexcept { return *this; }
 
-    T await_resume() const { return GetResult(); }
+    // Not [[nodiscard]]: a caller may await a valued task only for its completion.
+    T await_resume() const { return GetResult(); }  // NOLINT(modernize-use-nodiscard)
 
 private:
     explicit VyrTaskT(Core* adopted) noexcept : Base(adopted) {}

@@ -117,7 +117,7 @@ private:
     {
         // The bytes were copied in from a trivially copyable object; copying them out again
         // gives that object back.
-        alignas(Callable) std::array<std::byte, sizeof(Callable)> bytes;
+        alignas(Callable) std::array<std::byte, sizeof(Callable)> bytes{};
         std::memcpy(bytes.data(), words.data(), sizeof(Callable));
         (*std::launder(reinterpret_cast<const Callable*>(bytes.data())))();
     }
