@@ -6,7 +6,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -354,11 +356,19 @@ TEST_F(WebRequestThreadTest, AnOversizedResponseHeaderSaysSo)
     EXPECT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
 }
 
+WebResponseStart AnswerStart(long status, std::optional<std::uint64_t> length = std::nullopt)
+{
+    WebResponseStart start;
+    start.StatusCode = status;
+    start.ContentLength = length;
+    return start;
+}
+
 TEST(DownloadHandlerBufferTest, ABodyWithoutALengthStopsAtTheCap)
 {
     DownloadHandlerBuffer::SetMaxBodySize(10);
     DownloadHandlerBuffer handler;
-    EXPECT_EQ(handler.Begin({.StatusCode = 200}), "");
+    EXPECT_EQ(handler.Begin(AnswerStart(200)), "");
     DownloadHandlerBuffer::SetMaxBodySize(
         DownloadHandlerBuffer::DefaultMaxBodySize);  // the answer keeps its cap
     const std::vector<std::byte> chunk(6, std::byte{1});
@@ -368,7 +378,7 @@ TEST(DownloadHandlerBufferTest, ABodyWithoutALengthStopsAtTheCap)
 
     DownloadHandlerBuffer::SetMaxBodySize(10);
     DownloadHandlerBuffer announced;
-    EXPECT_NE(announced.Begin({.StatusCode = 200, .ContentLength = 11}), "");
+    EXPECT_NE(announced.Begin(AnswerStart(200, 11)), "");
     DownloadHandlerBuffer::SetMaxBodySize(DownloadHandlerBuffer::DefaultMaxBodySize);
 }
 
