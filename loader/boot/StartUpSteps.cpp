@@ -7,7 +7,6 @@
 #if __has_include("loader/launcher/StartWindow.h") && __has_include("loader/code/CodeLoader.h")
 #define VYR_LAUNCHER_BUILT 1
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "loader/archives/InitResComponent.h"
@@ -43,7 +42,7 @@ T& Require(T* singleton, std::string_view name)
     return *singleton;
 }
 
-StartWindowRoads CodeAndArchiveRoads()
+StartWindowRoads CodeRoads()
 {
     StartWindowRoads roads;
     roads.LoadCode = []
@@ -58,24 +57,6 @@ StartWindowRoads CodeAndArchiveRoads()
     roads.EndCode = [] { Require(CodeLoader::Instance(), "the code loader").EndAsync(); };
     roads.GetLoadProgress = []
     { return Require(CodeLoader::Instance(), "the code loader").GetLoadProgressAsync(); };
-    roads.InitArchives = [](StartWindowRoads::ByteProgress progress)
-    { return Require(Client::InitResComponent::Instance(), "InitResComponent").Start(std::move(progress)); };
-    roads.IsArchiveUpdateNeeded = []
-    { return Require(Client::UpdateResComponent::Instance(), "UpdateResComponent").IsNeedUpdate(); };
-    roads.UpdateArchive =
-        [](StartWindowRoads::ByteProgress progress) -> VyrTaskT<std::optional<Client::ZipFileInfo>>
-    {
-        const Client::UpdateResult result =
-            co_await Require(Client::UpdateResComponent::Instance(), "UpdateResComponent")
-                .Start(std::move(progress));
-        co_return result.IsSuccese ? result.ZipFileInfo : std::nullopt;
-    };
-    roads.UnpackArchive = [](Client::ZipFileInfo archive, StartWindowRoads::ByteProgress unpack,
-                             StartWindowRoads::ByteProgress decrypt) -> VyrTask
-    {
-        (void)co_await Require(Client::UnPackComponent::Instance(), "UnPackComponent")
-            .Start(std::move(archive), std::move(unpack), std::move(decrypt));
-    };
     return roads;
 }
 
@@ -101,7 +82,7 @@ void StartUpSteps::AddUpdateComponents()
 
 void StartUpSteps::StartStartWindow()
 {
-    Client::StartWindow::SetRoads(CodeAndArchiveRoads());
+    Client::StartWindow::SetRoads(CodeRoads());
     Client::StartWindow::Instance()->Start();
 }
 

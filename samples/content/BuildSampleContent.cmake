@@ -4,7 +4,13 @@
 #
 #   -DCONTENT_TOOL=vyr-content  -DSOURCE=samples/content  -DOUT=<folder>  -DRES_VER=<n>
 #   [-DCODE_SIGN_KEY=<public key file>]   the key the application trusts (PackageInfo.CodeSignKey)
-#   [-DBASE_FILES=<file;file...>]          more files at the top of "BasePackage"
+#   [-DSIGNER=vyr-sample-sign -DSIGN_KEY=<private key> -DMODEL=<module> -DHOTFIX=<module>
+#    -DAOT=<file;file...>]                  the hot-update code: the two modules as
+#                                          "HotDll_Model.dll" and "HotDll_Hotfix.dll", the
+#                                          metadata files in the bundle "aot", and their digest
+#                                          list signed with the key
+#   [-DSOURCE_OUT=<folder>]                keeps the package's source folder there, for tests that
+#                                          build variants of it
 #
 # Layout of OUT:
 #   packaged/   PackageInfo.txt, the launcher texts, the start window's images
@@ -41,8 +47,24 @@ file(COPY ${SOURCE}/remote/logo DESTINATION ${building}/remote)
 
 set(base ${building}/stage/BasePackage)
 file(COPY ${SOURCE}/BasePackage/ DESTINATION ${base})
-if(DEFINED BASE_FILES)
-  file(COPY ${BASE_FILES} DESTINATION ${base})
+if(DEFINED MODEL)
+  file(COPY_FILE ${MODEL} ${base}/HotDll_Model.dll)
+  file(COPY_FILE ${HOTFIX} ${base}/HotDll_Hotfix.dll)
+  set(code_files HotDll_Model.dll=${base}/HotDll_Model.dll HotDll_Hotfix.dll=${base}/HotDll_Hotfix.dll)
+  file(MAKE_DIRECTORY ${base}/aot)
+  foreach(file IN LISTS AOT)
+    get_filename_component(name ${file} NAME)
+    file(COPY_FILE ${file} ${base}/aot/${name})
+    list(APPEND code_files ${name}=${base}/aot/${name})
+  endforeach()
+  execute_process(COMMAND ${SIGNER} sign ${SIGN_KEY} ${RES_VER} ${base} ${code_files} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "BuildSampleContent: signing the code failed (${result})")
+  endif()
+endif()
+if(DEFINED SOURCE_OUT)
+  file(REMOVE_RECURSE ${SOURCE_OUT})
+  file(COPY ${base} DESTINATION ${SOURCE_OUT})
 endif()
 execute_process(
   COMMAND ${CONTENT_TOOL} package --source ${base} --name BasePackage --version ${RES_VER}
