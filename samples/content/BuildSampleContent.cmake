@@ -5,7 +5,7 @@
 #   -DCONTENT_TOOL=vyr-content  -DSOURCE=samples/content  -DOUT=<folder>  -DRES_VER=<n>
 #   [-DCODE_SIGN_KEY=<public key file>]   the key the application trusts (PackageInfo.CodeSignKey)
 #   [-DSIGNER=vyr-sample-sign -DSIGN_KEY=<private key> -DMODEL=<module> -DHOTFIX=<module>
-#    -DAOT=<file;file...>]                  the hot-update code: the two modules as
+#    -DAOT_DIR=<folder>]                    the hot-update code: the two modules as
 #                                          "HotDll_Model.dll" and "HotDll_Hotfix.dll", the
 #                                          metadata files in the bundle "aot", and their digest
 #                                          list signed with the key
@@ -52,7 +52,8 @@ if(DEFINED MODEL)
   file(COPY_FILE ${HOTFIX} ${base}/HotDll_Hotfix.dll)
   set(code_files HotDll_Model.dll=${base}/HotDll_Model.dll HotDll_Hotfix.dll=${base}/HotDll_Hotfix.dll)
   file(MAKE_DIRECTORY ${base}/aot)
-  foreach(file IN LISTS AOT)
+  file(GLOB aot_files ${AOT_DIR}/*)
+  foreach(file IN LISTS aot_files)
     get_filename_component(name ${file} NAME)
     file(COPY_FILE ${file} ${base}/aot/${name})
     list(APPEND code_files ${name}=${base}/aot/${name})

@@ -17,13 +17,12 @@ if(TARGET HotDll_Model AND TARGET vyr-sample-sign AND EXISTS ${PROJECT_SOURCE_DI
                             ${CMAKE_CURRENT_LIST_DIR}/NextVersion/EntryStartedNextVersionHandler.cpp
                             SYMBOLIC UNIQUE_SONAME)
   vyr_add_hot_update_module(HotDll_Hotfix_Next SOURCES ${hotfix_sources} MODULES HotDll_Model_Next)
-  string(REPLACE ";" "\\;" aot_argument "${VYR_SAMPLE_AOT_FILES}")
   add_custom_command(
     OUTPUT ${next_content}/remote/version.json
     COMMAND ${CMAKE_COMMAND} -DCONTENT_TOOL=$<TARGET_FILE:vyr-content> -DSOURCE=${PROJECT_SOURCE_DIR}/samples/content
             -DOUT=${next_content} -DRES_VER=2 -DSIGNER=$<TARGET_FILE:vyr-sample-sign> -DSIGN_KEY=${VYR_SAMPLE_SIGN_KEY}
             -DCODE_SIGN_KEY=${VYR_SAMPLE_PUBLIC_KEY} -DMODEL=$<TARGET_FILE:HotDll_Model_Next>
-            -DHOTFIX=$<TARGET_FILE:HotDll_Hotfix_Next> "-DAOT=${aot_argument}" -P ${VYR_BUILD_SAMPLE_CONTENT_SCRIPT}
+            -DHOTFIX=$<TARGET_FILE:HotDll_Hotfix_Next> -DAOT_DIR=${PROJECT_SOURCE_DIR}/samples/content/aot -P ${VYR_BUILD_SAMPLE_CONTENT_SCRIPT}
     DEPENDS vyr-content vyr-sample-sign HotDll_Model_Next HotDll_Hotfix_Next ${VYR_SAMPLE_SIGN_KEY}
             ${VYR_SAMPLE_PUBLIC_KEY} ${VYR_BUILD_SAMPLE_CONTENT_SCRIPT} ${VYR_SAMPLE_AOT_FILES}
     COMMENT "Building the next version of the sample content"

@@ -1,7 +1,11 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -310,17 +314,22 @@ TEST_F(PlayerEndToEndTest, AModuleChangedByOneByteIsRefusedWithTheErrorBox)
 
 TEST_F(PlayerEndToEndTest, AnUnreachableServerEndsAfterItsRetries)
 {
-    // A port that was just free: nothing listens there.
-    int port = 0;
-    {
-        httplib::Server probe;
-        port = probe.bind_to_any_port("127.0.0.1");
-    }
+    // A port held by a socket that does not listen: connections to it are refused at once.
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
     const PlayerRun run =
         Player({"--server", "http://127.0.0.1:" + std::to_string(port) + "/", "--retries", "1"}, folder_);
     EXPECT_EQ(run.Status, PlayerExit::BoxExhausted) << run.Out << run.Err;
     EXPECT_TRUE(Has(run.Err, "kept coming back")) << run.Err;
     EXPECT_FALSE(Has(run.Out, "the game's entry ran"));
+    ::close(holder);
 }
 
 }  // namespace
