@@ -1,5 +1,6 @@
 #include "apps/player/Player.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -129,6 +130,47 @@ private:
     std::optional<std::int64_t> entryFrame_;
 };
 
+/// Ends the run at the end of the frame on Ctrl-C or a polite kill, as the application quitting
+/// does, so the storage is left whole (and a temporary one removed). The engine's quit is
+/// lock-free, so it may be asked from a signal handler.
+class QuitOnSignals
+{
+public:
+    QuitOnSignals()
+    {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = [](int)
+        {
+            if (Engine::HeadlessEngine* engine = Engine::HeadlessEngine::Current())
+            {
+                engine->Quit(PlayerExit::StoppedEarly);
+            }
+        };
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInterrupt_);
+        sigaction(SIGTERM, &action, &previousTerminate_);
+    }
+    QuitOnSignals(const QuitOnSignals&) = delete;
+    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
+    QuitOnSignals(QuitOnSignals&&) = delete;
+    QuitOnSignals& operator=(QuitOnSignals&&) = delete;
+    ~QuitOnSignals()
+    {
+        sigaction(SIGINT, &previousInterrupt_, nullptr);
+        sigaction(SIGTERM, &previousTerminate_, nullptr);
+    }
+
+private:
+    struct sigaction previousInterrupt_
+    {
+    };
+    struct sigaction previousTerminate_
+    {
+    };
+};
+
 /// The SDK's Android road: the Java stand-ins on an embedded JVM, installed as the process's
 /// Java bridge while it lives.
 class AndroidSide
@@ -202,6 +244,7 @@ int Run(const PlayerOptions& options, const PlayerContent& content, PlayerTermin
                                                             engine.Quit(PlayerExit::BoxExhausted);
                                                         }});
         EntryWatch watch(engine);
+        const QuitOnSignals signals;
         terminal.Out << "vyr-player: content server " << serverUrl << ", storage " << storage.Root().string()
                      << ", " << (options.Road == SdkRoad::Android ? "Android" : "desktop") << " road\n";
         settings.Scenes.front().Populate(engine);
