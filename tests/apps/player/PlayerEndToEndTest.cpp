@@ -198,7 +198,7 @@ class PlayerEndToEndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (VYR_E2E_READY == 0)
+        if (VYR_SAMPLE_GAME_READY == 0)
         {
             GTEST_SKIP()
                 << "this build holds no launcher windows or code loader: the player cannot reach the game";
