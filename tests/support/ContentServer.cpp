@@ -442,6 +442,8 @@ ContentServer::ContentServer(int mirrors, bool tls, const std::string& certifica
         {
             std::this_thread::yield();
         }
+        // The listeners already running read the list under the lock when they answer.
+        const std::lock_guard lock(impl_->Mutex);
         impl_->Mirrors.push_back(std::move(mirror));
     }
 }

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/logs/FileLog.h"
+#include "runtime/frame/Game.h"
 #include "tests/platform/logs/FileLogWorld.h"
 #include "tests/support/ContentServerTasks.h"
 
@@ -208,6 +210,19 @@ TEST_F(FileLogUploadThreadTest, StoppingDuringAPassEndsTheLoopAfterIt)
     world.Step(5000ms);
     EXPECT_EQ(world.timers.Count(), 0U);
     EXPECT_TRUE(Has("ok2.txt"));
+}
+
+TEST_F(FileLogUploadThreadTest, ClosingTheFrameLoopWhileTheUploadRunsEndsBothLoops)
+{
+    Put("ok1.txt", "a");
+    world.log->StartUpLoad();
+    const std::weak_ptr<FileLog> watched = world.log;
+    world.log.reset();  // the logger holds it
+    // The timers go before the logger: the waiting loop is abandoned, then the log is destroyed.
+    Game::Close();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(Has("ok1.txt"));
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 }  // namespace

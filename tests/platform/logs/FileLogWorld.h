@@ -30,7 +30,8 @@ inline Engine::DeviceFacts TestDevice()
     return {.DeviceModel = "Pixel 8",
             .DeviceName = "test-phone",
             .OperatingSystem = "Android OS 14 / API-34",
-            .ProcessorType = "ARM64 FP ASIMD AES"};
+            .ProcessorType = "ARM64 FP ASIMD AES",
+            .DeviceUniqueIdentifier = "5f1e0c2d9a8b7c6d"};
 }
 
 /// The services a file log runs on, registered in the entry's order on a manual clock (main-thread

@@ -7,6 +7,7 @@
 
 #include "host/java/DesktopStandIns.h"
 #include "loader/config/PackageInfo.h"
+#include "loader/config/PackagedAssetsHelper.h"
 #include "platform/sdk/SdkManager.h"
 #include "tests/platform/sdk/SdkJvmWorld.h"
 #include "tests/support/TempFolder.h"
@@ -56,6 +57,7 @@ TEST_F(SdkManagerJvmTest, EveryCommandReachesJavaWithItsArguments)
     (void)sdk.GetAndroidDeviceTemperature();
     (void)sdk.GetAndroidProcessMemoryUsage();
     sdk.GetNotchSize(1);
+    sdk.SetPackageAndActivity("com.velmor.game", "com.velmor.game.GameActivity");
     (void)sdk.GetFreeDiskSpace();
     EXPECT_EQ(world.JavaSaw(), (std::vector<std::string>{
                                    "Login()",
@@ -193,6 +195,16 @@ TEST_F(SdkManagerJvmTest, TheActivityReadsPackagedFilesOnlyInsideItsFolder)
     EXPECT_EQ(sdk.SendMessageToAndroid<std::optional<std::vector<std::uint8_t>>>("ReadAllBytes", false,
                                                                                  {"../secret.txt"}),
               std::nullopt);
+
+    // The Android road of the packaged files goes the same way.
+    (void)world.JavaSaw();
+    EXPECT_TRUE(PackagedAssetsHelper::FileExists("PackageInfo.txt"));
+    const auto packaged = PackagedAssetsHelper::ReadAllBytes("PackageInfo.txt");
+    ASSERT_TRUE(packaged.has_value());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(packaged->data()), packaged->size()),
+              R"({"AppVer":3})");
+    EXPECT_EQ(world.JavaSaw(), (std::vector<std::string>{"CheckAssetExist(PackageInfo.txt)",
+                                                         "ReadAllBytes(PackageInfo.txt)"}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/engine/Console.h"
+#include "loader/config/Package.h"
+#include "loader/config/PackageInfo.h"
 #include "platform/console/ConsoleLogger.h"
 #include "platform/sdk/ResponceMessage.h"
 #include "platform/sdk/SdkManager.h"
@@ -24,6 +26,7 @@ protected:
 TEST_F(SdkManagerJvmThreadTest, AnAsynchronousAnswerArrivesOnTheMainThread)
 {
     world.Set("channelCode", "7");
+    auto& package = Game::AddSingleton<Package>();
     SdkManager& sdk = SdkManager::Instance();
     std::vector<std::string> answers;
     std::vector<std::thread::id> threads;
@@ -41,6 +44,22 @@ TEST_F(SdkManagerJvmThreadTest, AnAsynchronousAnswerArrivesOnTheMainThread)
     EXPECT_EQ(answers, (std::vector<std::string>{R"(SetPlatChannelCode {"PlatChannelCode":7})",
                                                  R"(Login {"code":0})"}));
     EXPECT_EQ(threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+    EXPECT_EQ(package.PlatChannelCode, 7);
+}
+
+TEST_F(SdkManagerJvmThreadTest, APackageAnswerFromJavasThreadReachesThePackage)
+{
+    world.Set("gamePid2", "pid-sdk-😀");
+    (void)SdkManager::Instance();
+    auto& package = Game::AddSingleton<Package>();
+    package.Info = std::make_shared<PackageInfo>();
+    const Java::JavaRef platManager = world.java.FindClass(SdkManager::PlatManager);
+    world.java.CallStatic(
+        world.standIn, "answer",
+        {"ReceivePackageInfo", world.java.CallStatic<std::string>(platManager, "packageInfo")});
+    world.DeliverAnswers();
+    EXPECT_EQ(package.Info->GamePid, "pid-sdk-😀");
+    EXPECT_TRUE(world.log.Lines("Warning").empty());
 }
 
 TEST_F(SdkManagerJvmThreadTest, ErrorsOfTheConsoleSinkAreReportedFromTheMainThread)
