@@ -1,25 +1,28 @@
 #include "loader/boot/StartUpSteps.h"
 
 #include "core/errors/Exception.h"
-
-// The launcher windows and the code loader are built beside the entry; until both are part of
-// the build the start-up reports that it cannot go on instead of calling them.
-#if __has_include("loader/launcher/StartWindow.h") && __has_include("loader/code/CodeLoader.h")
-#define VYR_LAUNCHER_BUILT 1
-#include <memory>
-#include <utility>
-
 #include "loader/archives/InitResComponent.h"
 #include "loader/archives/UnPackComponent.h"
 #include "loader/archives/UpdateResComponent.h"
-#include "loader/code/CodeLoader.h"
+#include "runtime/frame/Game.h"
+
+// The launcher windows and the code loader are built beside the entry. Until the windows are
+// part of the build the start-up reports that it cannot go on instead of starting them; until
+// the code loader is, the start window's loading step reports that its road is not wired in.
+#if __has_include("loader/launcher/StartWindow.h")
+#define VYR_LAUNCHER_BUILT 1
 #include "loader/launcher/CheckVersionComponent.h"
 #include "loader/launcher/LogoWindow.h"
 #include "loader/launcher/StartWindow.h"
 #include "loader/launcher/StartWindowRoads.h"
-#include "runtime/frame/Game.h"
 #else
 #define VYR_LAUNCHER_BUILT 0
+#endif
+#if __has_include("loader/code/CodeLoader.h")
+#define VYR_CODE_LOADER_BUILT 1
+#include "loader/code/CodeLoader.h"
+#else
+#define VYR_CODE_LOADER_BUILT 0
 #endif
 
 namespace Vyr
@@ -30,21 +33,19 @@ namespace Vyr
 namespace
 {
 
-using Client::StartWindowRoads;
-
-template <typename T>
-T& Require(T* singleton, std::string_view name)
+Client::StartWindowRoads CodeRoads()
 {
-    if (singleton == nullptr)
+    Client::StartWindowRoads roads;
+#if VYR_CODE_LOADER_BUILT
+    const auto loader = []() -> CodeLoader&
     {
-        throw NullReferenceException(std::string(name) + " is not registered");
-    }
-    return *singleton;
-}
-
-StartWindowRoads CodeRoads()
-{
-    StartWindowRoads roads;
+        CodeLoader* instance = CodeLoader::Instance();
+        if (instance == nullptr)
+        {
+            throw NullReferenceException("the code loader is not registered");
+        }
+        return *instance;
+    };
     roads.LoadCode = []
     {
         if (CodeLoader::Instance() == nullptr)
@@ -53,10 +54,10 @@ StartWindowRoads CodeRoads()
         }
         return CodeLoader::Instance()->LoadDllAsync();
     };
-    roads.StartCode = [] { Require(CodeLoader::Instance(), "the code loader").StartAsync(); };
-    roads.EndCode = [] { Require(CodeLoader::Instance(), "the code loader").EndAsync(); };
-    roads.GetLoadProgress = []
-    { return Require(CodeLoader::Instance(), "the code loader").GetLoadProgressAsync(); };
+    roads.StartCode = [loader] { loader().StartAsync(); };
+    roads.EndCode = [loader] { loader().EndAsync(); };
+    roads.GetLoadProgress = [loader] { return loader().GetLoadProgressAsync(); };
+#endif
     return roads;
 }
 
@@ -95,11 +96,16 @@ VyrTask StartUpSteps::ShowLogoWindow()
 
 void StartUpSteps::ShowStartWindow() {}
 
-void StartUpSteps::AddUpdateComponents() {}
+void StartUpSteps::AddUpdateComponents()
+{
+    Game::AddSingleton<Client::InitResComponent>();
+    Game::AddSingleton<Client::UpdateResComponent>();
+    Game::AddSingleton<Client::UnPackComponent>();
+}
 
 void StartUpSteps::StartStartWindow()
 {
-    throw NotImplementedException("this build holds no launcher windows or code loader to start");
+    throw NotImplementedException("this build holds no launcher windows to start");
 }
 
 #endif

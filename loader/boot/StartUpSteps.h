@@ -19,8 +19,8 @@ public:
     /// Registers the version check, the packaged-resource initialisation, the resource update
     /// and the unpacking with the frame loop, in this order.
     static void AddUpdateComponents();
-    /// Hands the code loader to the start window and starts its steps. A
-    /// build without the launcher windows or the code loader throws NotImplementedException.
+    /// Hands the code loader to the start window and starts its steps. A build without the
+    /// launcher windows throws NotImplementedException.
     static void StartStartWindow();
 };
 
