@@ -1,8 +1,7 @@
 #include "apps/player/Player.h"
 
-#include <signal.h>
-#include <stdlib.h>
-
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -1,6 +1,8 @@
 #include "apps/player/PlayerOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <string_view>
 #include <system_error>
 
@@ -15,14 +17,9 @@ constexpr int MaxRetries = 100;
 
 bool IsHttpAddress(std::string_view url)
 {
-    for (const std::string_view scheme : {"http://", "https://"})
-    {
-        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme)
-        {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(std::initializer_list<std::string_view>{"http://", "https://"},
+                               [url](std::string_view scheme)
+                               { return url.size() > scheme.size() && url.starts_with(scheme); });
 }
 
 std::optional<int> ParseCount(std::string_view text)

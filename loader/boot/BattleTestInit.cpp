@@ -105,7 +105,7 @@ VyrTask BattleTestInit::InitGame()
         co_await Client::PackageLan::Instance()->Init();
         Ui::Toolkit::Current().AddPackage("UI/Start");
         co_await Client::AssetPackageHelper::Initialize(std::make_shared<AssetPackageLog>());
-        CodeLoader& loader = Game::AddSingleton<CodeLoader>();
+        auto& loader = Game::AddSingleton<CodeLoader>();
         co_await loader.LoadDllAsync();
         if (loader.hotfix == nullptr)
         {

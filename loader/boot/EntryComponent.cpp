@@ -50,7 +50,7 @@ void EntryComponent::LogTaskExceptions()
 void EntryComponent::AddFrameworkSingletons(bool setDevicePlatform)
 {
     Game::AddSingleton<MainThreadSynchronizationContext>();
-    Options& options = Game::AddSingleton<Options>();
+    auto& options = Game::AddSingleton<Options>();
     if (setDevicePlatform)
     {
         options.Platform = static_cast<std::int32_t>(Engine::Application::Platform());
