@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +193,12 @@ public:
         std::string Title;
         std::string Content;
         std::string SureCaption;
+
+        friend bool operator==(const BoxSeen&, const BoxSeen&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const BoxSeen& box)
+        {
+            return out << '"' << box.Title << "\" / \"" << box.Content << "\" / \"" << box.SureCaption << '"';
+        }
     };
     BoxSeen AnswerBox()
     {

@@ -247,7 +247,7 @@ TEST_F(InitResComponentThreadTest, WithoutAnArchiveToCopyTheUnpackOnlyWarnsAndTh
         EXPECT_EQ(road.Logged("Warning"), std::vector<std::string>{"解压包为空"});
         EXPECT_EQ(PackageVerHelper::GetLocalResVer(), 30);
         EXPECT_FALSE(fs::exists(ResourceRoots::BuildinRoot()));
-        EXPECT_FALSE(fs::exists(ResourceRoots::CacheRoot() + "/pack.zip"));
+        EXPECT_FALSE(fs::exists(ArchiveFiles::Directory() + "/pack.zip"));
     }
 }
 

@@ -159,24 +159,48 @@ TEST_F(UnPackComponentThreadTest, WithoutARecordItOnlyWarnsAndKeepsTheNewReceive
     EXPECT_EQ(receivers_.unzip, (std::vector<Report>{{1, 2}}));
 }
 
-TEST_F(UnPackComponentThreadTest, ADamagedArchiveIsDeletedSoThatItCanBeFetchedAgain)
+TEST_F(UnPackComponentThreadTest, AnArchiveThatCannotBeUnpackedIsDeletedSoThatItCanBeFetchedAgain)
 {
-    const BuiltArchive damaged = Testing::DamagedArchive();
-    Place(damaged);
-    const auto outcome = Begin(Record(damaged));
-    ASSERT_TRUE(road_.RunUntilBox());
-    EXPECT_FALSE(fs::exists(ArchivePath())) << "gone before the box is answered";
-    EXPECT_FALSE(fs::exists(ArchivePath() + ".tmp"));
-    const ArchiveRoad::BoxSeen box = road_.AnswerBox();
-    EXPECT_EQ(box.Title, "解压失败");
-    EXPECT_EQ(box.Content, "资源解压:pack.zip");
-    EXPECT_EQ(box.SureCaption, "重新解压");
+    const struct
+    {
+        const char* what = nullptr;
+        BuiltArchive archive;
+    } cases[] = {
+        {"no zip archive once unscrambled", Testing::DamagedArchive()},
+        {"an entry that steps out of the target",
+         BuildArchive({{"BasePackage/a.txt", "alpha"}, {"../../escaped.txt", "outside"}})},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        Place(entry.archive);
+        const auto outcome = Begin(Record(entry.archive));
+        ASSERT_TRUE(road_.RunUntilBox());
+        EXPECT_FALSE(fs::exists(ArchivePath())) << "gone before the box is answered";
+        EXPECT_FALSE(fs::exists(ArchivePath() + ".tmp"));
+        EXPECT_EQ(road_.AnswerBox(), (ArchiveRoad::BoxSeen{"解压失败", "资源解压:pack.zip", "重新解压"}));
+        ASSERT_TRUE(road_.Finish(outcome));
+        ASSERT_FALSE(outcome->Fault) << outcome->FaultMessage();
+        EXPECT_EQ(outcome->Value, UnPackResult::Damaged);
+        EXPECT_TRUE(road_.LoggedLine("Error", "解压失败 " + ArchivePath()));
+        EXPECT_EQ(PackageVerHelper::GetLocalResVer(), 0) << "no version is recorded";
+        EXPECT_FALSE(fs::exists(Unpacked("../../escaped.txt")));
+        EXPECT_FALSE(fs::exists(Unpacked("BasePackage")));
+    }
+}
+
+TEST_F(UnPackComponentThreadTest, AFailureOfTheUnpackTargetFailsTheRunAndKeepsTheArchive)
+{
+    Place(archive_);
+    WriteTextFile(ResourceRoots::BuildinRoot(), "a file where the unpack target should be");
+    const auto outcome = Begin(Record(archive_));
     ASSERT_TRUE(road_.Finish(outcome));
-    ASSERT_FALSE(outcome->Fault) << outcome->FaultMessage();
-    EXPECT_EQ(outcome->Value, UnPackResult::Damaged);
-    EXPECT_TRUE(road_.LoggedLine("Error", "解压失败 " + ArchivePath()));
-    EXPECT_EQ(PackageVerHelper::GetLocalResVer(), 0) << "no version is recorded";
-    EXPECT_FALSE(fs::exists(ResourceRoots::BuildinRoot() + "/BasePackage"));
+    ASSERT_TRUE(outcome->Fault);
+    EXPECT_THROW(std::rethrow_exception(outcome->Fault), fs::filesystem_error);
+    EXPECT_EQ(ReadTextFile(ArchivePath()), archive_.Bytes) << "a sound archive stays for the next run";
+    EXPECT_FALSE(fs::exists(ArchivePath() + ".tmp"));
+    EXPECT_EQ(PackageVerHelper::GetLocalResVer(), 0);
+    EXPECT_FALSE(road_.ui.Inspector().IsOpen(ArchiveRoad::Box));
 }
 
 TEST_F(UnPackComponentThreadTest, TheArchiveKeyIsASetting)
