@@ -302,27 +302,53 @@ TEST(InitTest, AReviewPeriodWithoutASceneToLoadIsAnError)
     Client::SdkManager::DestroyInstance();
 }
 
-TEST(InitTest, TheLogFileIsOpenedExceptOnWindows)
+TEST(InitTest, TheLogFileIsOpenedExceptOnWindowsAndInTheWebPlayer)
 {
+    struct Case
     {
-        InitWorld world;
+        Engine::RuntimePlatform Platform;
+        bool LogFile;
+    };
+    // 17 is the engine's identifier of its web-browser player.
+    for (const Case& c :
+         {Case{Engine::RuntimePlatform::LinuxPlayer, true}, Case{Engine::RuntimePlatform::Android, true},
+          Case{Engine::RuntimePlatform::WindowsPlayer, false},
+          Case{static_cast<Engine::RuntimePlatform>(17), false}})
+    {
+        InitWorld world(c.Platform);
         world.Package(R"({"LogLevel": 4})");
         world.Enter();
         world.Frames(3);
-        EXPECT_TRUE(fs::is_directory(world.application.Settings().PersistentDataPath + "/LogFiles"));
-        EXPECT_NE(std::dynamic_pointer_cast<FileLog>(Logger::Instance()->GetILog()), nullptr);
-        EXPECT_EQ(Options::Instance()->LogLevel, 4);
+        const auto platform = static_cast<int>(c.Platform);
+        EXPECT_EQ(fs::is_directory(world.application.Settings().PersistentDataPath + "/LogFiles"), c.LogFile)
+            << platform;
+        const std::shared_ptr<ILog> sink = Logger::Instance()->GetILog();
+        EXPECT_EQ(std::dynamic_pointer_cast<FileLog>(sink) != nullptr, c.LogFile) << platform;
+        EXPECT_EQ(std::dynamic_pointer_cast<ConsoleLogger>(sink) != nullptr, !c.LogFile) << platform;
+        EXPECT_EQ(Options::Instance()->LogLevel, 4) << platform;
         world.driver.Engine().Quit();
         world.Frames(1);
     }
+}
+
+TEST(InitTest, TheCrashLogUploadEndsWellWhateverHappens)
+{
+    InitWorld world;
+    world.Package(R"({"LogUrl": "http://127.0.0.1:9/log"})");
+    Init& init = world.Enter();
+    world.Frames(3);
+
+    // No crash folder, then one that holds nothing: nothing to post, and no failure.
+    for (const bool folder : {false, true})
     {
-        InitWorld world(Engine::RuntimePlatform::WindowsPlayer);
-        world.Package(R"({"LogLevel": 4})");
-        world.Enter();
-        world.Frames(3);
-        EXPECT_FALSE(fs::exists(world.application.Settings().PersistentDataPath + "/LogFiles"));
-        EXPECT_NE(std::dynamic_pointer_cast<ConsoleLogger>(Logger::Instance()->GetILog()), nullptr);
-        EXPECT_EQ(Options::Instance()->LogLevel, 4);
+        if (folder)
+        {
+            fs::create_directories(world.application.Settings().DataPath + "/Crash");
+        }
+        const VyrTask upload = init.SyncCrashlog();
+        world.Frames(2);
+        ASSERT_TRUE(upload.IsCompleted()) << folder;
+        EXPECT_NO_THROW(upload.GetResult()) << folder;
     }
 }
 
