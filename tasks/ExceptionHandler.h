@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "tasks/detail/ReportUnobserved.h"
+
 namespace Vyr
 {
 
@@ -43,13 +45,5 @@ private:
     std::vector<Entry> handlers_;
     Id nextId_ = 1;
 };
-
-namespace Detail
-{
-
-/// Hands an exception that nobody can await to `VyrTask::ExceptionHandler`.
-void ReportUnobserved(const std::exception_ptr& exception) noexcept;
-
-}  // namespace Detail
 
 }  // namespace Vyr

@@ -1,5 +1,7 @@
 #include "tasks/VyrTask.h"
 
+#include "tasks/ExceptionHandler.h"
+
 namespace Vyr
 {
 

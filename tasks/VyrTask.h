@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "tasks/ExceptionHandler.h"
 #include "tasks/VyrTaskCompleted.h"
 #include "tasks/VyrVoid.h"
 #include "tasks/detail/TaskHandle.h"
@@ -10,6 +9,7 @@
 namespace Vyr
 {
 
+class ExceptionHandler;
 class VyrAsyncTaskMethodBuilder;
 
 /// The awaitable result of an asynchronous operation without a value.
@@ -38,7 +38,8 @@ public:
 
     /// Receives every exception that no awaiter can: faults of fire-and-forget tasks and of
     /// `VyrVoid` / `VyrTaskCompleted` methods, and exceptions of cancellation callbacks. The
-    /// entry component adds the logger's error entry to it at start-up.
+    /// entry component adds the logger's error entry to it at start-up. Code that adds or removes
+    /// handlers includes tasks/ExceptionHandler.h.
     static Vyr::ExceptionHandler ExceptionHandler;
 
     VyrTask() noexcept = default;

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "core/reflection/TypeRegistration.h"
 #include "core/serialization/JsonHelper.h"
 #include "core/serialization/ProtobufHelper.h"
-#include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 #include "loader/config/RemoteVersionInfo.h"
 
 namespace Vyr::Bench

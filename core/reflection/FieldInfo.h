@@ -9,6 +9,12 @@ namespace Vyr
 
 struct FieldCodec;
 
+/// The codec table of a member type V (`FieldCodecTable<V>::Get()`). Defined with the value codecs
+/// in core/serialization/ValueCodec.h, which a registration that declares fields includes; the
+/// registration of a type without fields needs none of them.
+template <typename V>
+struct FieldCodecTable;
+
 /// How a field takes part in serialization beyond its name and number.
 enum class FieldOptions : std::uint8_t
 {

@@ -13,7 +13,6 @@
 #include "core/reflection/StaticMethodInfo.h"
 #include "core/reflection/TypeInfo.h"
 #include "core/reflection/TypeRegistry.h"
-#include "core/serialization/ValueCodec.h"
 
 namespace Vyr
 {
@@ -93,7 +92,8 @@ public:
 
     /// Adds a serialized data member under its document `name`; `number` is its Protocol Buffers
     /// field number (0 leaves it out of Protocol Buffers). Fields serialize in registration order,
-    /// after the base's.
+    /// after the base's. The member's codec comes from core/serialization/ValueCodec.h, which the
+    /// registration's source file includes.
     template <auto Member>
     TypeBuilder& Field(std::string name, int number = 0, FieldOptions options = FieldOptions::None)
     {
@@ -107,7 +107,7 @@ public:
         description_.fields.emplace_back(
             std::move(name), number, options,
             [](void* object) noexcept -> void* { return &(static_cast<T*>(object)->*Member); },
-            FieldCodecOf<Value>());
+            FieldCodecTable<Value>::Get());
         return *this;
     }
 

@@ -884,19 +884,22 @@ struct MessageTraits<glm::qua<T, Q>>
 
 /// The codec table of member type V.
 template <typename V>
-[[nodiscard]] const FieldCodec& FieldCodecOf() noexcept
+struct FieldCodecTable
 {
-    static constexpr FieldCodec codec{
-        [](bson_t* document, const char* key, int keyLength, const void* value)
-        { ValueCodec<V>::WriteBson(document, key, keyLength, *static_cast<const V*>(value)); },
-        [](const bson_iter_t& element, void* value)
-        { ValueCodec<V>::ReadBson(element, *static_cast<V*>(value)); },
-        [](ProtoWriter& writer, int number, const void* value)
-        { ValueCodec<V>::WriteProto(writer, number, *static_cast<const V*>(value)); },
-        [](ProtoReader& reader, WireType wireType, int number, void* value)
-        { ValueCodec<V>::ReadProto(reader, wireType, number, *static_cast<V*>(value)); },
-    };
-    return codec;
-}
+    [[nodiscard]] static const FieldCodec& Get() noexcept
+    {
+        static constexpr FieldCodec codec{
+            [](bson_t* document, const char* key, int keyLength, const void* value)
+            { ValueCodec<V>::WriteBson(document, key, keyLength, *static_cast<const V*>(value)); },
+            [](const bson_iter_t& element, void* value)
+            { ValueCodec<V>::ReadBson(element, *static_cast<V*>(value)); },
+            [](ProtoWriter& writer, int number, const void* value)
+            { ValueCodec<V>::WriteProto(writer, number, *static_cast<const V*>(value)); },
+            [](ProtoReader& reader, WireType wireType, int number, void* value)
+            { ValueCodec<V>::ReadProto(reader, wireType, number, *static_cast<V*>(value)); },
+        };
+        return codec;
+    }
+};
 
 }  // namespace Vyr

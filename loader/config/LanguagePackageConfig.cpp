@@ -1,6 +1,7 @@
 #include "loader/config/LanguagePackageConfig.h"
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr::Client
 {

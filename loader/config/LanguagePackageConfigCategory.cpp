@@ -3,6 +3,7 @@
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr::Client
 {

@@ -1,6 +1,7 @@
 #include "loader/config/PlayerPrefsKeys.h"
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr
 {

@@ -1,6 +1,7 @@
 #include "loader/config/RemoteVersionInfo.h"
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr::Client
 {

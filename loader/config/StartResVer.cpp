@@ -1,6 +1,7 @@
 #include "loader/config/StartResVer.h"
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 #include "core/text/Format.h"
 
 namespace Vyr::Client

@@ -6,6 +6,7 @@
 #include "core/logging/Log.h"
 #include "core/reflection/TypeRegistration.h"
 #include "core/serialization/JsonHelper.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr::Client
 {

@@ -1,6 +1,7 @@
 #include "loader/web/UpFileResult.h"
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr
 {

@@ -1,6 +1,7 @@
 #include "platform/records/GMLogDesInfo.h"
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr
 {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 #include "host/engine/SystemInfo.h"
 #include "platform/logs/FileLog.h"
 #include "platform/records/PackageFacts.h"

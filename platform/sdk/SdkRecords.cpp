@@ -1,4 +1,5 @@
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 #include "loader/config/PackageInfo.h"
 #include "platform/sdk/NotchSize.h"
 #include "platform/sdk/PlatChannelInfo.h"

@@ -12,7 +12,7 @@
 #include "runtime/entities/EntityCollections.h"
 #include "runtime/entities/EntityMarkers.h"
 #include "runtime/entities/EntityStatus.h"
-#include "runtime/events/EventSystem.h"
+#include "runtime/events/SystemDispatch.h"
 #include "runtime/objects/DisposeObject.h"
 #include "tasks/VyrTask.h"
 #include "tasks/VyrTaskT.h"
@@ -471,7 +471,7 @@ private:
     EntityStatus status = EntityStatus::None;
     mutable std::uint8_t markers = 0;
     // The event system's systems of this entity's type, for the tables of `systemsGeneration`.
-    mutable const EventSystem::OneTypeSystems* systemsOfType = nullptr;
+    mutable const OneTypeSystems* systemsOfType = nullptr;
     mutable std::uint64_t systemsGeneration = 0;
     Entity* parent = nullptr;
     std::int64_t id = 0;

@@ -5,7 +5,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "core/logging/Log.h"
 #include "core/Object.h"
 #include "runtime/events/IEvent.h"
 #include "tasks/AwaiterStatus.h"
@@ -15,6 +14,15 @@ namespace Vyr
 {
 
 class Scene;
+
+namespace Detail
+{
+
+/// Writes a fault of an event handler at fatal level. Out of line, so that a handler's header
+/// does not pull in the logger.
+void LogEventFault(const std::exception_ptr& exception);
+
+}  // namespace Detail
 
 /// The base of an event handler for published values of type A. Game code writes `Run`; the
 /// event system calls `Handle`, which never fails: whatever `Run` throws, at once or later
@@ -36,7 +44,7 @@ public:
         }
         catch (...)
         {
-            Log::Fatal(std::current_exception());
+            Detail::LogEventFault(std::current_exception());
             return Succeeded();
         }
         if (running.IsCompleted() && running.Status() == AwaiterStatus::Succeeded)
@@ -60,13 +68,13 @@ private:
         }
         catch (...)
         {
-            Log::Fatal(std::current_exception());
+            Detail::LogEventFault(std::current_exception());
         }
     }
 
     static VyrTask Succeeded()
     {
-        const VyrTask done = VyrTask::Create(true);
+        VyrTask done = VyrTask::Create(true);
         done.SetResult();
         return done;
     }

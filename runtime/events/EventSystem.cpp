@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "core/MainThread.h"
 #include "core/errors/Exception.h"
+#include "core/logging/Log.h"
 #include "core/reflection/TypeInfo.h"
+#include "core/reflection/TypeMap.h"
 #include "runtime/entities/Entity.h"
 #include "runtime/entities/EntityTypeName.h"
 #include "runtime/entities/Root.h"
@@ -76,14 +79,14 @@ void AddInvokes(const EventSystem::TypeSet* marked,
 
 }  // namespace
 
-const EventSystem::OneTypeSystems* EventSystem::TypeSystems::GetOneTypeSystems(std::type_index type) const
+const OneTypeSystems* TypeSystems::GetOneTypeSystems(std::type_index type) const
 {
     const auto found = typeSystemsMap.find(type);
     return found == typeSystemsMap.end() ? nullptr : &found->second;
 }
 
-const std::vector<ISystemType*>* EventSystem::TypeSystems::GetSystems(std::type_index type,
-                                                                      std::type_index systemType) const
+const std::vector<ISystemType*>* TypeSystems::GetSystems(std::type_index type,
+                                                         std::type_index systemType) const
 {
     const OneTypeSystems* one = GetOneTypeSystems(type);
     if (one == nullptr)
@@ -94,7 +97,7 @@ const std::vector<ISystemType*>* EventSystem::TypeSystems::GetSystems(std::type_
     return found == one->Map.end() ? nullptr : &found->second;
 }
 
-void EventSystem::OneTypeSystems::Seal()
+void OneTypeSystems::Seal()
 {
     const auto fill = [this]<typename System>(std::vector<System*>& list)
     {
@@ -115,7 +118,7 @@ void EventSystem::OneTypeSystems::Seal()
     std::apply([&fill](auto&... lists) { (fill(lists), ...); }, typed);
 }
 
-void EventSystem::TypeSystems::Seal()
+void TypeSystems::Seal()
 {
     for (auto& entry : typeSystemsMap)
     {
@@ -123,7 +126,7 @@ void EventSystem::TypeSystems::Seal()
     }
 }
 
-void EventSystem::InstanceQueue::Enqueue(std::int64_t instanceId)
+void InstanceQueue::Enqueue(std::int64_t instanceId)
 {
     if (count == ring.size())
     {
@@ -139,7 +142,7 @@ void EventSystem::InstanceQueue::Enqueue(std::int64_t instanceId)
     ++count;
 }
 
-std::int64_t EventSystem::InstanceQueue::Dequeue() noexcept
+std::int64_t InstanceQueue::Dequeue() noexcept
 {
     const std::int64_t instanceId = ring[head];
     head = (head + 1) % ring.size();
@@ -413,6 +416,11 @@ void EventSystem::ThrowNotInvokeHandler(std::string_view argumentName, std::int3
 {
     throw Exception("Invoke error, not AInvokeHandler: " + std::string(argumentName) + " " +
                     std::to_string(key));
+}
+
+void EventSystem::LogSystemError(const std::exception_ptr& exception)
+{
+    Log::Error(exception);
 }
 
 void EventSystem::KeepFirst(std::exception_ptr& first, std::exception_ptr exception) noexcept

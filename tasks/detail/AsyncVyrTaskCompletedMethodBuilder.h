@@ -1,7 +1,8 @@
 #pragma once
 
+// tasks/VyrTaskCompleted.h includes this header once `VyrTaskCompleted` is complete: include that one.
+
 #include "tasks/detail/DetachedPromise.h"
-#include "tasks/VyrTaskCompleted.h"
 
 namespace Vyr
 {

@@ -1,7 +1,8 @@
 #pragma once
 
+// tasks/VyrVoid.h includes this header once `VyrVoid` is complete: include that one.
+
 #include "tasks/detail/DetachedPromise.h"
-#include "tasks/VyrVoid.h"
 
 namespace Vyr
 {

@@ -3,8 +3,8 @@
 #include <coroutine>
 #include <exception>
 
-#include "tasks/ExceptionHandler.h"
 #include "tasks/detail/FrameAllocator.h"
+#include "tasks/detail/ReportUnobserved.h"
 
 namespace Vyr::Detail
 {

@@ -10,7 +10,7 @@
 #include "core/MainThread.h"
 #include "core/errors/Exception.h"
 #include "tasks/AwaiterStatus.h"
-#include "tasks/ExceptionHandler.h"
+#include "tasks/detail/ReportUnobserved.h"
 #include "tasks/detail/TaskContinuation.h"
 #include "tasks/detail/TaskPool.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "tasks/AwaiterStatus.h"
-#include "tasks/ExceptionHandler.h"
 #include "tasks/detail/FrameAllocator.h"
+#include "tasks/detail/ReportUnobserved.h"
 #include "tasks/detail/ResumptionLoop.h"
 #include "tasks/detail/TaskContinuation.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tasks/VyrTask.h"
+// tasks/VyrTask.h includes this header once `VyrTask` is complete: include that one.
+
 #include "tasks/detail/TaskPromise.h"
 
 namespace Vyr

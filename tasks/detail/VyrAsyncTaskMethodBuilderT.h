@@ -1,8 +1,9 @@
 #pragma once
 
+// tasks/VyrTaskT.h includes this header once `VyrTaskT` is complete: include that one.
+
 #include <utility>
 
-#include "tasks/VyrTaskT.h"
 #include "tasks/detail/TaskPromise.h"
 
 namespace Vyr

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/errors/Exception.h"
+#include "tasks/ExceptionHandler.h"
 #include "tasks/VyrTask.h"
 
 namespace Vyr::Testing

@@ -2,8 +2,9 @@
 
 #include "core/crypto/EncryptHelper.h"
 #include "core/io/MemoryStream.h"
-#include "core/serialization/SerializeHelper.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/SerializeHelper.h"
+#include "core/serialization/ValueCodec.h"
 
 namespace Vyr::EncryptHelperObjectTest
 {

@@ -10,6 +10,7 @@
 #include "core/reflection/ObjectFactory.h"
 #include "core/reflection/TypeRegistration.h"
 #include "core/serialization/JsonHelper.h"
+#include "core/serialization/ValueCodec.h"
 #include "runtime/events/BaseAttribute.h"
 
 namespace Vyr::RegistryTest

@@ -16,6 +16,7 @@
 #include "core/serialization/JsonHelper.h"
 #include "core/serialization/ProtobufHelper.h"
 #include "core/serialization/SerializeHelper.h"
+#include "core/serialization/ValueCodec.h"
 #include "tests/support/RecordingLog.h"
 
 namespace Vyr::SerializationTest

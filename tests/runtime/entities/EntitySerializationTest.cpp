@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "core/reflection/AssemblyHelper.h"
-#include "core/serialization/BsonHelper.h"
 #include "core/errors/Exception.h"
-#include "core/serialization/JsonHelper.h"
+#include "core/reflection/AssemblyHelper.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/BsonHelper.h"
+#include "core/serialization/JsonHelper.h"
+#include "core/serialization/ValueCodec.h"
 #include "runtime/entities/Entity.h"
 #include "runtime/entities/EntitySerialization.h"
-#include "runtime/events/ObjectSystemAttribute.h"
 #include "runtime/entities/Scene.h"
+#include "runtime/events/ObjectSystemAttribute.h"
 #include "tests/runtime/RuntimeWorld.h"
 
 namespace Vyr::EntitySerializationTest

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/ValueCodec.h"
 #include "runtime/objects/ProtoObject.h"
 
 namespace Vyr::ProtoObjectTest

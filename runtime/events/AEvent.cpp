@@ -1,0 +1,13 @@
+#include "runtime/events/AEvent.h"
+
+#include "core/logging/Log.h"
+
+namespace Vyr
+{
+
+void Detail::LogEventFault(const std::exception_ptr& exception)
+{
+    Log::Fatal(exception);
+}
+
+}  // namespace Vyr

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <exception>
+#include <typeinfo>
+#include <vector>
+
+#include "core/containers/ListComponent.h"
+#include "runtime/events/EventSystemClass.h"
+#include "runtime/events/ISystemType.h"
+#include "runtime/events/systems/IAwakeAsyncSystem.h"
+#include "runtime/events/systems/IAwakeSystem.h"
+#include "tasks/VyrTask.h"
+
+// The event system's calls into systems: awake by argument types, and the guarded runs the
+// tree's calls and the frame drains share.
+
+namespace Vyr
+{
+
+template <typename... P>
+void EventSystem::Awake(Entity* entity, const P&... args)
+{
+    using System = IAwakeSystem<P...>;
+    RunEach<System>(SystemsOf(entity, typeid(System)), entity, args...);
+}
+
+template <typename... P>
+VyrTask EventSystem::AwakeAsync(Entity* entity, P... args)
+{
+    using System = IAwakeAsyncSystem<P...>;
+    const auto* systems = SystemsOf(entity, typeid(System));
+    if (systems == nullptr)
+    {
+        co_return;
+    }
+    std::exception_ptr first;
+    auto started = ListComponent<VyrTask>::Create();
+    for (ISystemType* system : *systems)
+    {
+        auto* awake = dynamic_cast<System*>(system);
+        if (awake == nullptr)
+        {
+            continue;
+        }
+        try
+        {
+            started->push_back(awake->RunAsync(entity, args...));
+        }
+        catch (...)
+        {
+            KeepFirst(first, std::current_exception());
+        }
+    }
+    for (VyrTask& task : *started)
+    {
+        try
+        {
+            co_await task;
+        }
+        catch (...)
+        {
+            KeepFirst(first, std::current_exception());
+        }
+    }
+    if (first)
+    {
+        std::rethrow_exception(first);
+    }
+}
+
+template <typename System, typename... Args>
+void EventSystem::RunEach(const std::vector<ISystemType*>* systems, const Args&... args)
+{
+    if (systems == nullptr)
+    {
+        return;
+    }
+    for (ISystemType* system : *systems)
+    {
+        if (auto* typed = dynamic_cast<System*>(system))
+        {
+            RunGuarded(typed, args...);
+        }
+    }
+}
+
+template <typename System, typename... Args>
+void EventSystem::RunEach(const std::vector<System*>& systems, const Args&... args)
+{
+    for (System* system : systems)
+    {
+        RunGuarded(system, args...);
+    }
+}
+
+template <typename System, typename... Args>
+void EventSystem::RunGuarded(System* system, const Args&... args)
+{
+    try
+    {
+        system->Run(args...);
+    }
+    catch (...)
+    {
+        LogSystemError(std::current_exception());
+    }
+}
+
+template <typename System, typename... Args>
+void EventSystem::RunFixed(Entity* entity, const Args&... args) const
+{
+    if (const OneTypeSystems* one = TypeSystemsOf(entity))
+    {
+        RunEach(one->Of<System>(), entity, args...);
+    }
+}
+
+}  // namespace Vyr
