@@ -107,14 +107,17 @@ void BuildPackage(const std::string& name, const fs::path& source, const fs::pat
 
 TEST(BattleTestInitTest, LoadsTheCodeFromThePackagesAndCallsTheBattleEntryOfTheHotfix)
 {
-    if (VYR_SAMPLE_GAME_READY == 0)
-    {
-        GTEST_SKIP() << "this build holds no code loader or version check for the battle test entry";
-    }
+#if VYR_SAMPLE_GAME_READY == 0
+    GTEST_SKIP() << "this build holds no sample code, code loader or version check for the battle test entry";
+#else
     Testing::GameReset reset;
     const Testing::TempFolder folder;
     const fs::path served = folder.Path() / "served";
-    BuildPackage("BasePackage", VYR_SAMPLE_PACKAGE_SOURCE, served);
+    fs::create_directories(served);
+    for (const auto& file : fs::directory_iterator(VYR_SAMPLE_BASE_PACKAGE))
+    {
+        fs::copy_file(file.path(), served / file.path().filename());
+    }
     for (const char* name : {"UIPackage", "DefaultPackage", "ConfigPackage_cn"})
     {
         WriteTextFile(folder.Path() / "sources" / name / "About.txt", std::string("the package ") + name);
@@ -123,13 +126,13 @@ TEST(BattleTestInitTest, LoadsTheCodeFromThePackagesAndCallsTheBattleEntryOfTheH
     const FlatContentServer server(served);
     WriteTextFile(folder.Path() / "work/PlatformRes/StreamingAssets/Windows/PackageInfo.txt",
                   R"({"CDNUrls": [")" + server.Url() +
-                      R"("], "LogLevel": 2, "ShenHeType": 3, "ShenHeTime": 4102444800000, )" + R"("CodeSignKey": ")" +
-                      ReadTextFile(VYR_SAMPLE_PUBLIC_KEY) + R"("})");
+                      R"("], "LogLevel": 2, "ShenHeType": 3, "ShenHeTime": 4102444800000, )" +
+                      R"("CodeSignKey": ")" + ReadTextFile(VYR_SAMPLE_PUBLIC_KEY) + R"("})");
     const WorkingDirectory work(folder.Path() / "work");
 
     auto settings = Engine::ApplicationSettings::UnderRoot((folder.Path() / "app").string());
     fs::create_directories(settings.StreamingAssetsPath);
-    fs::copy_file(fs::path(VYR_SAMPLE_CONTENT_BUILT) / "packaged/LanguagePackageConfigCategory.json",
+    fs::copy_file(fs::path(VYR_PLAYER_CONTENT) / "packaged/LanguagePackageConfigCategory.json",
                   fs::path(settings.StreamingAssetsPath) / "LanguagePackageConfigCategory.json");
     Engine::Application application(settings);
     Assets::AssetSystem::Destroy();
@@ -171,13 +174,15 @@ TEST(BattleTestInitTest, LoadsTheCodeFromThePackagesAndCallsTheBattleEntryOfTheH
     driver.StepFrames(1, std::chrono::milliseconds(20));
     Client::SdkManager::DestroyInstance();
     Assets::AssetSystem::Destroy();
+#endif
 }
 
 TEST(BattleTestInitTest, WithoutItsConfigurationNothingStarts)
 {
     if (VYR_SAMPLE_GAME_READY == 0)
     {
-        GTEST_SKIP() << "this build holds no code loader or version check for the battle test entry";
+        GTEST_SKIP()
+            << "this build holds no sample code, code loader or version check for the battle test entry";
     }
     Testing::GameReset reset;
     const Testing::TempFolder folder;

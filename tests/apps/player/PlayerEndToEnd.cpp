@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/content/CodeSigning.h"
 #include "apps/player/Player.h"
 #include "core/serialization/JsonHelper.h"
 #include "platform/records/LogDesInfo.h"
@@ -196,17 +197,8 @@ const std::vector<int> StartUpSteps = {50, 52, 54, 56, 58, 66, 68, 70, 72};
 class PlayerEndToEndTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (VYR_SAMPLE_GAME_READY == 0)
-        {
-            GTEST_SKIP()
-                << "this build holds no launcher windows or code loader: the player cannot reach the game";
-        }
-    }
-
     TempFolder folder_;
-    const fs::path sample_ = VYR_SAMPLE_CONTENT_BUILT;
+    const fs::path sample_ = VYR_PLAYER_CONTENT;
     const fs::path next_ = VYR_NEXT_CONTENT;
 };
 
@@ -273,7 +265,7 @@ TEST_F(PlayerEndToEndTest, AModuleChangedByOneByteIsRefusedWithTheErrorBox)
 {
     // The sample package again, signed as it is, but with one byte of the model changed.
     const fs::path source = folder_.Path() / "source/BasePackage";
-    CopyInto(VYR_SAMPLE_PACKAGE_SOURCE, source);
+    CodeSigning::StageSignedSource(VYR_SAMPLE_STAGED_SOURCE, source, "1", VYR_SAMPLE_CODE_KEY);
     {
         std::fstream model(source / "HotDll_Model.dll", std::ios::in | std::ios::out | std::ios::binary);
         model.seekg(4096);
