@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
+#include "apps/content/CodeSigning.h"
 #include "host/assets/PackageBuilder.h"
 #include "host/assets/PackageStorage.h"
 #include "loader/assets/FileOffsetEncryption.h"
@@ -20,9 +25,11 @@ Builds the content that the client downloads from its content servers.
 
 commands:
   package   builds one version of an asset package from a folder
+  keygen    makes a code signing key pair
   help      shows this text (also --help, -h)
 
 vyr-content package --source DIR --name NAME --version VERSION --out DIR [--tags FILE] [--plain]
+                    [--code-key FILE]
   --source DIR      the package's files: each file at the top is a bundle of its own, each
                     folder at the top one bundle of every file under it; an asset's location is
                     its file name, so file names must be unique
@@ -32,7 +39,36 @@ vyr-content package --source DIR --name NAME --version VERSION --out DIR [--tags
                     the version file go; bundles of earlier versions in DIR stay and are shared
   --tags FILE       a JSON object of bundle names, each with a list of download tags
   --plain           store bundles without the 10-byte prefix the client expects
+  --code-key FILE   sign the package's hot-update code with this Ed25519 private key (PEM):
+                    the SHA-256 of every .dll (HotDll_Model.dll, HotDll_Hotfix.dll and the
+                    metadata files) and VERSION go into CodeDigestList.json, its signature into
+                    CodeDigestList.sig, both added to the package; the client loads the code
+                    only when the list verifies with its PackageInfo.CodeSignKey
+
+vyr-content keygen --private FILE --public FILE
+  --private FILE    where the new private key goes (PEM, readable by its owner only); an
+                    existing file is never replaced; keep it out of every repository
+  --public FILE     where its public key goes, the text PackageInfo.CodeSignKey takes
 )";
+
+/// Removes a folder when it goes.
+class StagingFolder
+{
+public:
+    explicit StagingFolder(std::filesystem::path path) : path_(std::move(path)) {}
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    StagingFolder(StagingFolder&&) = delete;
+    StagingFolder& operator=(StagingFolder&&) = delete;
+    ~StagingFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+private:
+    std::filesystem::path path_;
+};
 
 struct Options
 {
@@ -40,20 +76,42 @@ struct Options
     bool plain = false;
 };
 
-// Parses "--key value" pairs and the "--plain" switch; nullopt (with a message) on anything else.
-std::optional<Options> Parse(const std::vector<std::string>& arguments, std::ostream& err)
+struct Command
 {
-    static const std::vector<std::string> known = {"--source", "--name", "--version", "--out", "--tags"};
+    std::string_view name;
+    std::vector<std::string_view> required;
+    std::vector<std::string_view> optional;
+    bool takesPlain = false;
+};
+
+const Command PackageCommand{.name = "package",
+                             .required = {"--source", "--name", "--version", "--out"},
+                             .optional = {"--tags", "--code-key"},
+                             .takesPlain = true};
+const Command KeygenCommand{.name = "keygen", .required = {"--private", "--public"}, .optional = {}};
+
+// Parses the command's "--key value" pairs (and "--plain" where it takes it); nullopt (with a
+// message) on anything else.
+std::optional<Options> Parse(const Command& command, const std::vector<std::string>& arguments,
+                             std::ostream& err)
+{
+    const auto knows = [&](const std::string& argument)
+    {
+        return std::find(command.required.begin(), command.required.end(), argument) !=
+                   command.required.end() ||
+               std::find(command.optional.begin(), command.optional.end(), argument) !=
+                   command.optional.end();
+    };
     Options options;
     for (std::size_t i = 1; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];
-        if (argument == "--plain")
+        if (argument == "--plain" && command.takesPlain)
         {
             options.plain = true;
             continue;
         }
-        if (std::find(known.begin(), known.end(), argument) == known.end())
+        if (!knows(argument))
         {
             err << "vyr-content: unknown option " << argument << "\n";
             return std::nullopt;
@@ -70,11 +128,11 @@ std::optional<Options> Parse(const std::vector<std::string>& arguments, std::ost
         }
         ++i;
     }
-    for (const char* required : {"--source", "--name", "--version", "--out"})
+    for (const std::string_view required : command.required)
     {
-        if (!options.values.contains(required))
+        if (!options.values.contains(std::string(required)))
         {
-            err << "vyr-content: package needs " << required << "\n";
+            err << "vyr-content: " << command.name << " needs " << required << "\n";
             return std::nullopt;
         }
     }
@@ -84,7 +142,7 @@ std::optional<Options> Parse(const std::vector<std::string>& arguments, std::ost
 int BuildPackage(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                  bool progressOnTerminal)
 {
-    const std::optional<Options> options = Parse(arguments, err);
+    const std::optional<Options> options = Parse(PackageCommand, arguments, err);
     if (!options)
     {
         err << "run vyr-content --help for the options\n";
@@ -94,6 +152,17 @@ int BuildPackage(const std::vector<std::string>& arguments, std::ostream& out, s
     {
         Assets::PackageBuildOptions build;
         build.SourceFolder = options->values.at("--source");
+        // The signed digest list joins the package's files in a copy of the source, which goes
+        // when the build ends, however it ends.
+        const std::filesystem::path staging =
+            std::filesystem::path(options->values.at("--out")) / (".sign-" + options->values.at("--name"));
+        const StagingFolder removeStaging{staging};
+        if (const auto key = options->values.find("--code-key"); key != options->values.end())
+        {
+            CodeSigning::StageSignedSource(build.SourceFolder, staging, options->values.at("--version"),
+                                           key->second);
+            build.SourceFolder = staging.string();
+        }
         build.PackageName = options->values.at("--name");
         build.PackageVersion = options->values.at("--version");
         build.OutputFolder = options->values.at("--out");
@@ -134,6 +203,28 @@ int BuildPackage(const std::vector<std::string>& arguments, std::ostream& out, s
     }
 }
 
+int MakeKeyPair(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const std::optional<Options> options = Parse(KeygenCommand, arguments, err);
+    if (!options)
+    {
+        err << "run vyr-content --help for the options\n";
+        return 2;
+    }
+    try
+    {
+        CodeSigning::WriteKeyPair(options->values.at("--private"), options->values.at("--public"));
+        out << "wrote a code signing key pair: the private key " << options->values.at("--private")
+            << ", the public key " << options->values.at("--public") << "\n";
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        err << "vyr-content: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int RunContentTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -158,6 +249,15 @@ int RunContentTool(const std::vector<std::string>& arguments, std::ostream& out,
             return 0;
         }
         return BuildPackage(arguments, out, err, progressOnTerminal);
+    }
+    if (command == "keygen")
+    {
+        if (arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h"))
+        {
+            out << Usage;
+            return 0;
+        }
+        return MakeKeyPair(arguments, out, err);
     }
     err << "vyr-content: unknown command " << command << "\n"
         << "run vyr-content --help for the commands\n";

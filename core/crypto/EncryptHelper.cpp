@@ -10,14 +10,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/text/Base64.h"
-#include "core/text/ByteHelper.h"
+#include "core/crypto/OpenSslDeleter.h"
 #include "core/errors/CryptographicException.h"
 #include "core/io/FileStream.h"
-#include "core/logging/Log.h"
 #include "core/io/MemoryStream.h"
 #include "core/io/ReplacingFile.h"
+#include "core/logging/Log.h"
 #include "core/serialization/SerializeHelper.h"
+#include "core/text/Base64.h"
+#include "core/text/ByteHelper.h"
 
 namespace fs = std::filesystem;
 
@@ -28,15 +29,6 @@ namespace
 
 constexpr int FileBlockSize = 8192;
 
-template <auto Free>
-struct OpenSslDeleter
-{
-    template <typename T>
-    void operator()(T* pointer) const noexcept
-    {
-        Free(pointer);
-    }
-};
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, OpenSslDeleter<EVP_CIPHER_CTX_free>>;
 using KeyContext = std::unique_ptr<EVP_PKEY_CTX, OpenSslDeleter<EVP_PKEY_CTX_free>>;
 using Key = std::unique_ptr<EVP_PKEY, OpenSslDeleter<EVP_PKEY_free>>;

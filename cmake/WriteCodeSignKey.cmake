@@ -1,0 +1,20 @@
+# Writes the package configuration TEMPLATE to OUT with its "CodeSignKey" set to the public key
+# in the file PUBLIC_KEY (as `vyr-content keygen` writes it). OUT is written under a temporary
+# name and renamed into place, so a reader never sees half of it.
+foreach(variable IN ITEMS TEMPLATE PUBLIC_KEY OUT)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "WriteCodeSignKey.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+file(READ ${TEMPLATE} configuration)
+file(READ ${PUBLIC_KEY} key)
+string(STRIP "${key}" key)
+if(NOT key MATCHES "^[A-Za-z0-9+/]+=*$")
+  message(FATAL_ERROR "${PUBLIC_KEY} holds no Base64 public key")
+endif()
+string(JSON configuration ERROR_VARIABLE error SET "${configuration}" CodeSignKey "\"${key}\"")
+if(error)
+  message(FATAL_ERROR "${TEMPLATE} is no JSON object: ${error}")
+endif()
+file(WRITE ${OUT}.tmp "${configuration}\n")
+file(RENAME ${OUT}.tmp ${OUT})

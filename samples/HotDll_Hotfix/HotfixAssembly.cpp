@@ -1,0 +1,3 @@
+#include "core/reflection/Assembly.h"
+
+VYR_DEFINE_LOADABLE_ASSEMBLY("Vyr.Hotfix")
