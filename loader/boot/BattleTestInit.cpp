@@ -3,9 +3,9 @@
 #include "core/reflection/TypeRegistration.h"
 #include "runtime/frame/Game.h"
 
-// The battle entry needs the code loader and the version check, which are built beside it;
-// until both are part of the build its game initialisation says so instead.
-#if __has_include("loader/code/CodeLoader.h") && __has_include("loader/launcher/CheckVersionComponent.h")
+// The battle entry registers the version check, which is built beside it; until it is part of
+// the build the entry says so instead.
+#if __has_include("loader/launcher/CheckVersionComponent.h")
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -143,17 +143,17 @@ void BattleTestInit::InitPackageInfo(std::shared_ptr<Client::PackageInfo> info)
 
 void BattleTestInit::Start()
 {
-    throw NotImplementedException("this build holds no code loader for the battle test entry");
+    throw NotImplementedException("this build holds no version check for the battle test entry");
 }
 
 VyrTask BattleTestInit::InitGame()
 {
-    throw NotImplementedException("this build holds no code loader for the battle test entry");
+    throw NotImplementedException("this build holds no version check for the battle test entry");
 }
 
 VyrTaskT<std::shared_ptr<Client::PackageInfo>> BattleTestInit::GetPackageInfo()
 {
-    throw NotImplementedException("this build holds no code loader for the battle test entry");
+    throw NotImplementedException("this build holds no version check for the battle test entry");
 }
 
 void BattleTestInit::InitPackageInfo(std::shared_ptr<Client::PackageInfo> /*info*/) {}

@@ -6,23 +6,17 @@
 #include "loader/archives/UpdateResComponent.h"
 #include "runtime/frame/Game.h"
 
-// The launcher windows and the code loader are built beside the entry. Until the windows are
-// part of the build the start-up reports that it cannot go on instead of starting them; until
-// the code loader is, the start window's loading step reports that its road is not wired in.
+// The launcher windows are built beside the entry; until they are part of the build the start-up
+// reports that it cannot go on instead of starting them.
 #if __has_include("loader/launcher/StartWindow.h")
 #define VYR_LAUNCHER_BUILT 1
+#include "loader/code/CodeLoader.h"
 #include "loader/launcher/CheckVersionComponent.h"
 #include "loader/launcher/LogoWindow.h"
 #include "loader/launcher/StartWindow.h"
 #include "loader/launcher/StartWindowRoads.h"
 #else
 #define VYR_LAUNCHER_BUILT 0
-#endif
-#if __has_include("loader/code/CodeLoader.h")
-#define VYR_CODE_LOADER_BUILT 1
-#include "loader/code/CodeLoader.h"
-#else
-#define VYR_CODE_LOADER_BUILT 0
 #endif
 
 namespace Vyr
@@ -36,7 +30,6 @@ namespace
 Client::StartWindowRoads CodeRoads()
 {
     Client::StartWindowRoads roads;
-#if VYR_CODE_LOADER_BUILT
     const auto loader = []() -> CodeLoader&
     {
         CodeLoader* instance = CodeLoader::Instance();
@@ -57,7 +50,6 @@ Client::StartWindowRoads CodeRoads()
     roads.StartCode = [loader] { loader().StartAsync(); };
     roads.EndCode = [loader] { loader().EndAsync(); };
     roads.GetLoadProgress = [loader] { return loader().GetLoadProgressAsync(); };
-#endif
     return roads;
 }
 
