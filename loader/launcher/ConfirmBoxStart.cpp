@@ -5,6 +5,7 @@
 #include "core/errors/Exception.h"
 #include "host/ui/Toolkit.h"
 #include "loader/config/PackageLan.h"
+#include "loader/launcher/LauncherWindow.h"
 
 namespace Vyr::Client
 {
@@ -22,22 +23,15 @@ ConfirmBoxStart::~ConfirmBoxStart()
 
 std::shared_ptr<ConfirmBoxStart> ConfirmBoxStart::Instance()
 {
-    if (_instance == nullptr)
-    {
-        _instance = std::make_shared<ConfirmBoxStart>();
-    }
-    return _instance;
+    return LauncherWindow::Instance(_instance);
 }
 
 void ConfirmBoxStart::Create()
 {
     // A window disposed under the box (its toolkit shut down) is made again like a missing one.
-    if (_uiSkin == nullptr || _uiSkin->IsDisposed())
+    if (LauncherWindow::IsMissing(_uiSkin))
     {
-        Ui::Toolkit& toolkit = Ui::Toolkit::Current();
-        toolkit.AddPackage("UI/" + _PackageName);
-        std::shared_ptr<Ui::Component> skin = toolkit.CreateObject(_PackageName, _ResName);
-        skin->SizeToScreen();
+        std::shared_ptr<Ui::Component> skin = LauncherWindow::Create(_PackageName, _ResName);
         m_mode = skin->GetController("mode");
         m_title = skin->Get<Ui::TextField>("title");
         m_content = skin->Get<Ui::Component>("content")->Get<Ui::RichTextField>("lb_desc");
@@ -188,16 +182,8 @@ void ConfirmBoxStart::Close()
     const std::shared_ptr<ConfirmBoxStart> keep = weak_from_this().lock();
     // Only the instance in force gives up the slot: closing a box a second time must not end the
     // box shown since.
-    if (_instance.get() == this)
-    {
-        _instance.reset();
-    }
-    if (_uiSkin != nullptr)
-    {
-        _uiSkin->RemoveFromParent();
-        _uiSkin->Dispose();
-        _uiSkin.reset();
-    }
+    LauncherWindow::Release(_instance, this);
+    LauncherWindow::Destroy(_uiSkin);
 }
 
 }  // namespace Vyr::Client
