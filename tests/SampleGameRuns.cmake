@@ -1,17 +1,9 @@
 # The suites that run the sample game from its content: the player's end-to-end runs
 # (apps/player/PlayerEndToEnd.cpp) over the player content and over its next version, and the
 # battle test entry (loader/boot/BattleTestInitTest.cpp). The next version's model module adds a
-# start handler; its package is version 2 of "BasePackage", signed with the sample key. They need
-# the launcher windows, the code loader and the sample content: without them the end-to-end
-# suite is not built and the battle test skips.
+# start handler; its package is version 2 of "BasePackage", signed with the sample key.
 set(battle_test loader_boot_BattleTestInitTest)
-if(NOT TARGET player_content OR NOT EXISTS ${PROJECT_SOURCE_DIR}/loader/launcher/StartWindow.h)
-  target_compile_definitions(${battle_test} PRIVATE VYR_SAMPLE_GAME_READY=0)
-  return()
-endif()
-
 target_compile_definitions(${battle_test} PRIVATE
-  VYR_SAMPLE_GAME_READY=1
   VYR_SAMPLE_BASE_PACKAGE="${VYR_SAMPLE_BASE_PACKAGE}"
   VYR_SAMPLE_PUBLIC_KEY="${VYR_SAMPLE_CODE_PUBLIC_KEY}"
   VYR_PLAYER_CONTENT="${VYR_PLAYER_CONTENT}")

@@ -23,17 +23,9 @@
 #include "host/ui/TerminalSession.h"
 #include "host/ui/Toolkit.h"
 #include "loader/boot/Init.h"
-#include "platform/sdk/SdkManager.h"
-
-// The start window tells when the start-up has handed over to the game; without the launcher
-// windows in the build the player cannot see that and ends with the start-up's own outcome.
-#if __has_include("loader/launcher/StartWindow.h")
 #include "loader/launcher/StartStep.h"
 #include "loader/launcher/StartWindow.h"
-#define VYR_PLAYER_SEES_START_WINDOW 1
-#else
-#define VYR_PLAYER_SEES_START_WINDOW 0
-#endif
+#include "platform/sdk/SdkManager.h"
 
 namespace Vyr::Tools
 {
@@ -115,14 +107,8 @@ private:
         }
     }
 
-    static bool GameEntered()
-    {
-#if VYR_PLAYER_SEES_START_WINDOW
-        return Client::StartWindow::Instance()->Step == Client::StartStep::Finish;
-#else
-        return false;
-#endif
-    }
+    // The start window's last step ends once the entry reported its loading done.
+    static bool GameEntered() { return Client::StartWindow::Instance()->Step == Client::StartStep::Finish; }
 
     Engine::HeadlessEngine& engine_;
     Engine::HeadlessEngine::PumpToken pump_ = 0;

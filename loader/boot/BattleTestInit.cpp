@@ -1,11 +1,5 @@
 #include "loader/boot/BattleTestInit.h"
 
-#include "core/reflection/TypeRegistration.h"
-#include "runtime/frame/Game.h"
-
-// The battle entry registers the version check, which is built beside it; until it is part of
-// the build the entry says so instead.
-#if __has_include("loader/launcher/CheckVersionComponent.h")
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +9,7 @@
 #include "core/Options.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
+#include "core/reflection/TypeRegistration.h"
 #include "core/serialization/JsonHelper.h"
 #include "host/engine/Console.h"
 #include "host/ui/Toolkit.h"
@@ -29,17 +24,11 @@
 #include "loader/launcher/CheckVersionComponent.h"
 #include "loader/launcher/UISetting.h"
 #include "platform/console/AssetPackageLog.h"
+#include "runtime/frame/Game.h"
 #include "runtime/objects/StaticMethod.h"
-#define VYR_BATTLE_TEST_BUILT 1
-#else
-#include "core/errors/Exception.h"
-#define VYR_BATTLE_TEST_BUILT 0
-#endif
 
 namespace Vyr
 {
-
-#if VYR_BATTLE_TEST_BUILT
 
 namespace
 {
@@ -138,27 +127,6 @@ void BattleTestInit::InitPackageInfo(std::shared_ptr<Client::PackageInfo> info)
     package.InitLan(std::move(info));
     package.InitDevice().Coroutine();
 }
-
-#else
-
-void BattleTestInit::Start()
-{
-    throw NotImplementedException("this build holds no version check for the battle test entry");
-}
-
-VyrTask BattleTestInit::InitGame()
-{
-    throw NotImplementedException("this build holds no version check for the battle test entry");
-}
-
-VyrTaskT<std::shared_ptr<Client::PackageInfo>> BattleTestInit::GetPackageInfo()
-{
-    throw NotImplementedException("this build holds no version check for the battle test entry");
-}
-
-void BattleTestInit::InitPackageInfo(std::shared_ptr<Client::PackageInfo> /*info*/) {}
-
-#endif
 
 void BattleTestInit::OnApplicationQuit()
 {

@@ -14,13 +14,18 @@
 #include "host/engine/Console.h"
 #include "host/engine/RuntimePlatform.h"
 #include "host/engine/SceneManager.h"
+#include "loader/archives/InitResComponent.h"
+#include "loader/archives/UnPackComponent.h"
+#include "loader/archives/UpdateResComponent.h"
 #include "loader/boot/Init.h"
 #include "loader/boot/StartUpFailure.h"
-#include "loader/boot/StartUpSteps.h"
 #include "loader/config/AssetsBundleHelper.h"
 #include "loader/config/Package.h"
 #include "loader/config/PackageLan.h"
 #include "loader/config/PlayerPrefsHelper.h"
+#include "loader/launcher/CheckVersionComponent.h"
+#include "loader/launcher/LogoWindow.h"
+#include "loader/launcher/StartWindow.h"
 #include "loader/launcher/UISetting.h"
 #include "loader/web/MultiUrlFileDownloader.h"
 #include "loader/web/MultiUrlHttpClient.h"
@@ -89,9 +94,9 @@ VyrTask Init::StartGame()
         Client::UISetting::Init();
         if (info->IsLogoWindowShow)
         {
-            co_await StartUpSteps::ShowLogoWindow();
+            co_await Client::LogoWindow::Instance()->Show();
         }
-        StartUpSteps::ShowStartWindow();
+        Client::StartWindow::Instance()->Show();
         co_await Client::UISetting::InitFont(
             MultiUrlHttpClient::GetLinkFirst(MultiUrlHttpClient::Urls(), info->FontUrl.value_or("")));
         co_await CheckAuthorizationIsFinish();
@@ -159,12 +164,15 @@ VyrTask Init::InitGame()
         InitLog();
         FileLogHelper::WriteFirstStart();
         FileLogHelper::WritePlayerEnterGameMark(50, 0, "启动");
-        StartUpSteps::AddUpdateComponents();
+        Game::AddSingleton<Client::CheckVersionComponent>();
+        Game::AddSingleton<Client::InitResComponent>();
+        Game::AddSingleton<Client::UpdateResComponent>();
+        Game::AddSingleton<Client::UnPackComponent>();
         const PackageInfo& info = Configuration();
         Options::Instance()->LogLevel = info.LogLevel;
         Engine::Console::Log(Format("Package info {0}", info.ToString()));
         co_await Client::PackageLan::Instance()->Init();
-        StartUpSteps::StartStartWindow();
+        Client::StartWindow::Instance()->Start();
     }
     catch (...)
     {

@@ -5,10 +5,10 @@
 
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
-#include "host/engine/HeadlessEngine.h"
 #include "loader/config/LanguagePackageConfigCategory.h"
 #include "loader/config/PackageLan.h"
 #include "loader/launcher/ConfirmBoxStart.h"
+#include "loader/launcher/LauncherApplication.h"
 #include "runtime/frame/Game.h"
 
 namespace Vyr
@@ -44,30 +44,12 @@ void UseBuiltInTexts()
     lan->configCategory = std::move(table);
 }
 
-void Quit()
-{
-    if (Engine::HeadlessEngine* engine = Engine::HeadlessEngine::Current())
-    {
-        engine->Quit(StartUpFailure::ExitCode);
-    }
-}
-
 }  // namespace
 
 bool StartUpFailure::LauncherTextsLoaded() noexcept
 {
     const PackageLan* lan = PackageLan::Instance();
     return lan != nullptr && lan->configCategory != nullptr;
-}
-
-std::string StartUpFailure::BoxText(const std::exception_ptr& failure)
-{
-    std::string text = ExceptionMessage(failure);
-    if (const auto end = text.find_first_of("\r\n"); end != std::string::npos)
-    {
-        text.resize(end);
-    }
-    return text;
 }
 
 VyrTask StartUpFailure::ShowAndQuit(std::exception_ptr failure)
@@ -80,14 +62,14 @@ VyrTask StartUpFailure::ShowAndQuit(std::exception_ptr failure)
             UseBuiltInTexts();
             sure = BuiltInSure;
         }
-        co_await Client::ConfirmBoxStart::Instance()->ShowAsync(std::string(Title), BoxText(failure),
-                                                                std::move(sure), "");
+        co_await Client::ConfirmBoxStart::Instance()->ShowAsync(
+            std::string(Title), Client::LauncherApplication::BoxText(failure), std::move(sure), "");
     }
     catch (...)
     {
         Log::Error(std::current_exception());
     }
-    Quit();
+    Client::LauncherApplication::Quit(Client::LauncherApplication::FailedExitCode);
 }
 
 }  // namespace Vyr

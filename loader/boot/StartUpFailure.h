@@ -22,14 +22,9 @@ public:
     /// The sure button's caption when the launcher texts are missing.
     static constexpr std::string_view BuiltInSure = "OK";
     static constexpr std::string_view BuiltInCancel = "Cancel";
-    /// The application's exit code after a failed start-up.
-    static constexpr int ExitCode = 1;
 
-    /// What the box says of `failure`: the first line of its message. The whole text, with its
-    /// type, inner exceptions and stacks, belongs in the log.
-    [[nodiscard]] static std::string BoxText(const std::exception_ptr& failure);
-
-    /// Shows the box for `failure` and quits once it is answered. When no box can be shown (no UI
+    /// Shows the box for `failure` (the first line of its message) and quits with the launcher's
+    /// failure code once it is answered. When no box can be shown (no UI
     /// toolkit, no launcher UI package) the reason is logged and the application quits at once.
     static VyrTask ShowAndQuit(std::exception_ptr failure);
 

@@ -7,11 +7,7 @@
 #               files/ the bundles, ver<N>/ the version, hash and manifest files of resource
 #               version N, logo/ the refreshed logo and background with their versions
 # Target: player_content (part of ALL; the player depends on it). vyr_player_content() makes such a
-# folder from another package version, for tests. It needs the sample code signing key and the
-# sample modules; without them there is no player content.
-if(NOT TARGET sample_code_key)
-  return()
-endif()
+# folder from another package version, for tests.
 
 set(VYR_PLAYER_CONTENT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/BuildPlayerContent.cmake CACHE INTERNAL
     "Lays out a player content folder")

@@ -107,9 +107,6 @@ void BuildPackage(const std::string& name, const fs::path& source, const fs::pat
 
 TEST(BattleTestInitTest, LoadsTheCodeFromThePackagesAndCallsTheBattleEntryOfTheHotfix)
 {
-#if VYR_SAMPLE_GAME_READY == 0
-    GTEST_SKIP() << "this build holds no sample code, code loader or version check for the battle test entry";
-#else
     Testing::GameReset reset;
     const Testing::TempFolder folder;
     const fs::path served = folder.Path() / "served";
@@ -174,16 +171,10 @@ TEST(BattleTestInitTest, LoadsTheCodeFromThePackagesAndCallsTheBattleEntryOfTheH
     driver.StepFrames(1, std::chrono::milliseconds(20));
     Client::SdkManager::DestroyInstance();
     Assets::AssetSystem::Destroy();
-#endif
 }
 
 TEST(BattleTestInitTest, WithoutItsConfigurationNothingStarts)
 {
-    if (VYR_SAMPLE_GAME_READY == 0)
-    {
-        GTEST_SKIP()
-            << "this build holds no sample code, code loader or version check for the battle test entry";
-    }
     Testing::GameReset reset;
     const Testing::TempFolder folder;
     const WorkingDirectory work(folder.Path());

@@ -24,6 +24,7 @@
 #include "loader/config/PackageLan.h"
 #include "loader/config/RemoteVersion.h"
 #include "loader/launcher/ConfirmBoxStart.h"
+#include "loader/launcher/LauncherApplication.h"
 #include "platform/console/ConsoleLogger.h"
 #include "platform/logs/FileLog.h"
 #include "platform/sdk/SdkManager.h"
@@ -233,7 +234,7 @@ TEST(InitTest, AMissingConfigurationShowsTheErrorBoxWithBuiltInTextsAndQuits)
     world.ui.Click(ConfirmBox, "sure");
     world.Frames(1);
     EXPECT_TRUE(world.driver.Engine().HasQuit());
-    EXPECT_EQ(world.driver.Engine().ExitCode(), StartUpFailure::ExitCode);
+    EXPECT_EQ(world.driver.Engine().ExitCode(), Client::LauncherApplication::FailedExitCode);
 }
 
 TEST(InitTest, TheReviewPeriodLoadsTheNextSceneAndNothingElse)
@@ -297,7 +298,7 @@ TEST(InitTest, AReviewPeriodWithoutASceneToLoadIsAnError)
               std::string::npos);
     ui.Click(ConfirmBox, "sure");
     driver.StepFrames(1, std::chrono::milliseconds(20));
-    EXPECT_EQ(driver.Engine().ExitCode(), StartUpFailure::ExitCode);
+    EXPECT_EQ(driver.Engine().ExitCode(), Client::LauncherApplication::FailedExitCode);
     Client::ConfirmBoxStart::Instance()->Close();
     Client::SdkManager::DestroyInstance();
 }
