@@ -24,8 +24,6 @@
 #include "platform/records/LogDesInfo.h"
 #include "tests/support/TempFolder.h"
 
-extern char** environ;
-
 namespace Vyr::Tools
 {
 namespace
@@ -108,6 +106,7 @@ PlayerRun Player(const std::vector<std::string>& arguments, const TempFolder& fo
     std::vector<std::string> all{VYR_PLAYER};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (std::string& argument : all)
     {
         argv.push_back(argument.data());
