@@ -47,7 +47,10 @@ struct Goal
 ///     benchmark::RunSpecifiedBenchmarks(&reporter);
 ///     reporter.PrintRatios("baseline time / our time; above 1 means we are faster");
 ///
-/// A repeated benchmark stands for its median; times compare across time units.
+/// A repeated benchmark stands for its median; times compare across time units. Each ratio is
+/// given by wall-clock time and by CPU time: on a shared, loaded machine a single-threaded
+/// benchmark's wall-clock time also counts the time it waited for a processor, its CPU time does
+/// not.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -71,6 +74,8 @@ public:
                 Measurement& measurement = measurements[run.benchmark_name()];
                 measurement.Seconds =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                measurement.CpuSeconds =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 for (const auto& [name, counter] : run.counters)
                 {
                     measurement.Counters[name] = counter.value;
@@ -93,11 +98,13 @@ public:
                 continue;
             }
             const double value = n->Seconds / d->Seconds;
-            std::cout << value << "x";
+            const double cpuValue = d->CpuSeconds > 0 ? n->CpuSeconds / d->CpuSeconds : 0;
+            std::cout << value << "x (cpu " << cpuValue << "x)";
             if (ratio.Target)
             {
-                std::cout << " (goal " << (ratio.Target->Kind == Goal::Bound::AtLeast ? ">=" : "<=") << " "
-                          << ratio.Target->Value << "x) " << (ratio.Target->MetBy(value) ? "met" : "MISSED");
+                std::cout << "; goal " << (ratio.Target->Kind == Goal::Bound::AtLeast ? ">=" : "<=") << " "
+                          << ratio.Target->Value << "x: " << (ratio.Target->MetBy(value) ? "met" : "MISSED")
+                          << " (cpu " << (ratio.Target->MetBy(cpuValue) ? "met" : "MISSED") << ")";
             }
             std::cout << "\n";
         }
@@ -121,6 +128,7 @@ private:
     struct Measurement
     {
         double Seconds = 0;
+        double CpuSeconds = 0;
         std::map<std::string, double> Counters;
     };
 

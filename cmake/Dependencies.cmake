@@ -8,6 +8,8 @@ find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(PNG REQUIRED)
 find_package(boost_stacktrace_backtrace REQUIRED CONFIG)
+# Flat hash maps, for the tables keyed by ids on the hot paths.
+find_package(absl REQUIRED CONFIG)
 
 # The JDK: javac and add_jar build the Java stand-ins; jni.h and libjvm.so come from the same JDK
 # (the JVM is loaded at run time, never linked).

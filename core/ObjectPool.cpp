@@ -28,15 +28,37 @@ ObjectPool::Queue* ObjectPool::RecentQueue(const std::type_info& type)
     return &found->second;
 }
 
+void ObjectPool::Queue::push_back(std::unique_ptr<Object> object)
+{
+    if (count == ring.size())
+    {
+        std::vector<std::unique_ptr<Object>> grown(ring.empty() ? 8 : ring.size() * 2);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            grown[i] = std::move(ring[(head + i) & (ring.size() - 1)]);
+        }
+        ring = std::move(grown);
+        head = 0;
+    }
+    ring[(head + count) & (ring.size() - 1)] = std::move(object);
+    ++count;
+}
+
+std::unique_ptr<Object> ObjectPool::Queue::PopFront() noexcept
+{
+    std::unique_ptr<Object> front = std::move(ring[head]);
+    head = (head + 1) & (ring.size() - 1);
+    --count;
+    return front;
+}
+
 std::unique_ptr<Object> ObjectPool::TakeIdle(Queue* queue)
 {
     if (queue == nullptr || queue->empty())
     {
         return nullptr;
     }
-    std::unique_ptr<Object> idle = std::move(queue->front());
-    queue->pop_front();
-    return idle;
+    return queue->PopFront();
 }
 
 std::unique_ptr<Object> ObjectPool::Fetch(std::type_index type)

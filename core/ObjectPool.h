@@ -3,11 +3,11 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "core/MainThread.h"
 #include "core/Object.h"
@@ -50,7 +50,21 @@ public:
     [[nodiscard]] std::size_t Count(std::type_index type) const;
 
 private:
-    using Queue = std::deque<std::unique_ptr<Object>>;
+    /// The idle objects of one type, oldest first, in a ring that grows to its peak and then stays:
+    /// a deque would allocate and free a block every few dozen objects as they cycle through.
+    class Queue
+    {
+    public:
+        [[nodiscard]] bool empty() const noexcept { return count == 0; }
+        [[nodiscard]] std::size_t size() const noexcept { return count; }
+        void push_back(std::unique_ptr<Object> object);
+        [[nodiscard]] std::unique_ptr<Object> PopFront() noexcept;
+
+    private:
+        std::vector<std::unique_ptr<Object>> ring;  // a power of two in size, or empty
+        std::size_t head = 0;
+        std::size_t count = 0;
+    };
 
     /// The queue of `type` when it exists, found through the recently used ones first.
     [[nodiscard]] Queue* RecentQueue(const std::type_info& type);
@@ -66,7 +80,7 @@ private:
         const std::type_info* type = nullptr;
         Queue* queue = nullptr;
     };
-    static constexpr std::size_t recentSize = 4;
+    static constexpr std::size_t recentSize = 8;
     std::array<RecentEntry, recentSize> recent{};
     std::size_t nextRecent = 0;
 };

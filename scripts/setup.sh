@@ -16,6 +16,7 @@ packages=(
   libcpp-httplib-dev
   libboost-stacktrace-dev
   libfmt-dev
+  libabsl-dev
   libpng-dev
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev googletest

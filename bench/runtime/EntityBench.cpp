@@ -3,8 +3,10 @@
 // Creating an entity with two components and disposing it, unpooled and pooled, against `new` of
 // an object holding its components in an unordered_map. Draining the update queue of 100 000
 // entities with one update system, against a loop of virtual calls over a vector. Publishing an
-// event to ten handlers, against calling ten std::function objects. Invoking a handler, against
-// one std::function call.
+// event to ten handlers, against calling the ten handlers' Run directly (and against ten
+// std::function objects). Invoking a handler, against one std::function call. Looking a component
+// up by its type, against an unordered_map keyed by std::type_index. Every benchmark reports the
+// allocations it makes per operation.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/AllocationMeter.h"
+#include "bench/RatioReporter.h"
 #include "core/ObjectPool.h"
 #include "core/Options.h"
 #include "core/reflection/AssemblyHelper.h"
@@ -74,9 +78,25 @@ struct Tick
     int Value = 0;
 };
 
-template <int N>
-class TickHandler : public AEvent<Tick>
+/// How the baseline reaches a handler's Run without the event system.
+class DirectTick
 {
+public:
+    DirectTick() = default;
+    DirectTick(const DirectTick&) = delete;
+    DirectTick& operator=(const DirectTick&) = delete;
+    DirectTick(DirectTick&&) = delete;
+    DirectTick& operator=(DirectTick&&) = delete;
+    virtual ~DirectTick() = default;
+    virtual VyrTask CallRun(Scene* scene, Tick a) = 0;
+};
+
+template <int N>
+class TickHandler final : public AEvent<Tick>, public DirectTick
+{
+public:
+    VyrTask CallRun(Scene* scene, Tick a) override { return Run(scene, a); }
+
 protected:
     VyrTask Run(Scene* /*scene*/, Tick a) override
     {
@@ -133,6 +153,7 @@ namespace
 {
 
 using namespace EntityBench;
+using Bench::AllocationMeter;
 
 /// The services the tree runs on, for the length of one benchmark.
 class World
@@ -160,6 +181,7 @@ void CreateAndDispose(benchmark::State& state, bool isFromPool)
 {
     const World world;
     Scene& top = World::Top();
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         Unit* unit = top.AddChild<Unit>(isFromPool);
@@ -202,6 +224,7 @@ void BM_CreateDispose_NewWithComponentMap(benchmark::State& state)
 {
     std::unordered_map<std::int64_t, PlainObject*> children;
     std::int64_t nextId = 0;
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         auto unit = std::make_unique<PlainObject>();
@@ -226,6 +249,7 @@ void BM_UpdateDrain_100k(benchmark::State& state)
         static_cast<void>(top.AddChild<Walker>());
     }
     EventSystem& events = *EventSystem::Instance();
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         events.Update();
@@ -262,6 +286,7 @@ void BM_UpdateLoop_100k_VirtualCalls(benchmark::State& state)
     {
         walkers.push_back(std::make_unique<PlainWalker>());
     }
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         for (const auto& walker : walkers)
@@ -283,6 +308,7 @@ void BM_Publish_10Handlers(benchmark::State& state)
     Scene* scene = &World::Top();
     EventSystem& events = *EventSystem::Instance();
     int value = 0;
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         events.Publish(scene, Tick{++value});
@@ -290,6 +316,33 @@ void BM_Publish_10Handlers(benchmark::State& state)
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_Publish_10Handlers);
+
+// The floor of Publish: the same ten coroutine handlers, each started fire-and-forget by calling
+// its Run through one virtual call, with no lookup, no filter and no guard.
+template <std::size_t... N>
+std::array<std::unique_ptr<DirectTick>, sizeof...(N)> MakeTickHandlers(std::index_sequence<N...> /*numbers*/)
+{
+    return {std::make_unique<TickHandler<N>>()...};
+}
+
+void BM_Call_10HandlersRunDirectly(benchmark::State& state)
+{
+    const World world;
+    Scene* scene = &World::Top();
+    const auto handlers = MakeTickHandlers(std::make_index_sequence<10>{});
+    int value = 0;
+    const AllocationMeter meter(state);
+    for (auto _ : state)
+    {
+        const Tick tick{++value};
+        for (const auto& handler : handlers)
+        {
+            handler->CallRun(scene, tick).Coroutine();
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_Call_10HandlersRunDirectly);
 
 void BM_Call_10StdFunctions(benchmark::State& state)
 {
@@ -299,6 +352,7 @@ void BM_Call_10StdFunctions(benchmark::State& state)
         handlers.emplace_back([n](Tick a) { sink += a.Value + n; });
     }
     int value = 0;
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         const Tick tick{++value};
@@ -316,6 +370,7 @@ void BM_Invoke(benchmark::State& state)
     const World world;
     EventSystem& events = *EventSystem::Instance();
     int value = 0;
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(events.Invoke<Query, int>(1, Query{++value}));
@@ -327,6 +382,7 @@ void BM_Call_StdFunction(benchmark::State& state)
 {
     const std::function<int(Query)> handler = [](Query a) { return a.Value + 1; };
     int value = 0;
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(handler(Query{++value}));
@@ -334,51 +390,41 @@ void BM_Call_StdFunction(benchmark::State& state)
 }
 BENCHMARK(BM_Call_StdFunction);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
+void BM_GetComponent(benchmark::State& state)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    const World world;
+    Unit* unit = World::Top().AddChild<Unit>();
+    static_cast<void>(unit->AddComponent<Health>());
+    static_cast<void>(unit->AddComponent<Position>());
+    benchmark::DoNotOptimize(unit);
+    const AllocationMeter meter(state);
+    for (auto _ : state)
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (!run.error_occurred && run.iterations > 0)
-            {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
+        benchmark::DoNotOptimize(unit->GetComponent<Health>());
+        benchmark::DoNotOptimize(unit->GetComponent<Position>());
     }
+}
+BENCHMARK(BM_GetComponent);
 
-    void PrintRatios() const
+/// The baseline of the lookup: the components of an object in an unordered_map by type_index.
+void BM_GetComponent_TypeIndexMap(benchmark::State& state)
+{
+    PlainObject unit;
+    unit.Components.emplace(typeid(PlainHealth), std::make_unique<PlainHealth>());
+    unit.Components.emplace(typeid(PlainPosition), std::make_unique<PlainPosition>());
+    const auto get = [&unit](const std::type_info& type) -> PlainObject*
     {
-        std::cout << "\nratios (baseline time / our time; above 1 means we are faster):\n";
-        Ratio("create+dispose unpooled vs new with a component map", "BM_CreateDispose_NewWithComponentMap",
-              "BM_CreateDispose_Unpooled");
-        Ratio("create+dispose pooled vs new with a component map", "BM_CreateDispose_NewWithComponentMap",
-              "BM_CreateDispose_Pooled");
-        Ratio("update drain of 100k vs a loop of virtual calls", "BM_UpdateLoop_100k_VirtualCalls",
-              "BM_UpdateDrain_100k");
-        Ratio("Publish to 10 handlers vs 10 std::function calls", "BM_Call_10StdFunctions",
-              "BM_Publish_10Handlers");
-        Ratio("Invoke vs a std::function call", "BM_Call_StdFunction", "BM_Invoke");
-    }
-
-private:
-    void Ratio(const char* label, const std::string& baseline, const std::string& ours) const
+        const auto found = unit.Components.find(type);
+        return found == unit.Components.end() ? nullptr : found->second.get();
+    };
+    const AllocationMeter meter(state);
+    for (auto _ : state)
     {
-        const auto b = times.find(baseline);
-        const auto o = times.find(ours);
-        if (b == times.end() || o == times.end() || o->second <= 0)
-        {
-            std::cout << "  " << label << ": not measured\n";
-            return;
-        }
-        std::cout << "  " << label << ": " << b->second / o->second << "x\n";
+        benchmark::DoNotOptimize(get(typeid(PlainHealth)));
+        benchmark::DoNotOptimize(get(typeid(PlainPosition)));
     }
-
-    std::map<std::string, double> times;
-};
+}
+BENCHMARK(BM_GetComponent_TypeIndexMap);
 
 }  // namespace
 }  // namespace Vyr
@@ -386,9 +432,30 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Vyr::RatioReporter reporter;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    using Vyr::Bench::AtLeast;
+    using Vyr::Bench::AtMost;
+    Vyr::Bench::RatioReporter reporter({
+        {"create+dispose unpooled: new with a component map / ours", "BM_CreateDispose_NewWithComponentMap",
+         "BM_CreateDispose_Unpooled", AtLeast(1)},
+        {"create+dispose pooled: new with a component map / ours", "BM_CreateDispose_NewWithComponentMap",
+         "BM_CreateDispose_Pooled", AtLeast(1.5)},
+        {"update drain of 100k: a loop of virtual calls / ours", "BM_UpdateLoop_100k_VirtualCalls",
+         "BM_UpdateDrain_100k", AtLeast(0.35)},
+        {"Publish to 10 handlers: ours / calling their Run directly (1.3 = dispatch adds 30%)",
+         "BM_Publish_10Handlers", "BM_Call_10HandlersRunDirectly", AtMost(1.3)},
+        {"Publish to 10 handlers: 10 std::function calls / ours", "BM_Call_10StdFunctions",
+         "BM_Publish_10Handlers"},
+        {"Invoke: a std::function call / ours", "BM_Call_StdFunction", "BM_Invoke", AtLeast(0.8)},
+        {"GetComponent<T>: an unordered_map<type_index> lookup / ours", "BM_GetComponent_TypeIndexMap",
+         "BM_GetComponent", AtLeast(2)},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios("time of the first named / time of the second; each label says which is ours");
+    reporter.PrintCounter("allocs/op", "heap allocations per operation");
     benchmark::Shutdown();
     return 0;
 }

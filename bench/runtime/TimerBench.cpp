@@ -14,23 +14,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/AllocationMeter.h"
 #include "bench/RatioReporter.h"
-#include "core/reflection/Assembly.h"
 #include "core/ObjectPool.h"
+#include "core/reflection/Assembly.h"
 #include "core/reflection/TypeMap.h"
 #include "core/reflection/TypeRegistration.h"
 #include "core/reflection/TypeRegistry.h"
-#include "runtime/timers/ATimer.h"
-#include "runtime/time/Clock.h"
+#include "runtime/events/EventSystem.h"
+#include "runtime/events/InvokeAttribute.h"
+#include "runtime/frame/Game.h"
 #include "runtime/locks/CoroutineLockComponent.h"
 #include "runtime/locks/CoroutineLockType.h"
-#include "runtime/events/EventSystem.h"
-#include "runtime/frame/Game.h"
-#include "runtime/events/InvokeAttribute.h"
+#include "runtime/locks/WaitCoroutineLockTimer.h"
+#include "runtime/time/Clock.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/time/TimeInfo.h"
+#include "runtime/timers/ATimer.h"
 #include "runtime/timers/TimerComponent.h"
-#include "runtime/locks/WaitCoroutineLockTimer.h"
 #include "tasks/VyrVoid.h"
 
 namespace Vyr
@@ -39,6 +40,7 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using Bench::AllocationMeter;
 
 constexpr std::int32_t BenchTimerType = 10;
 constexpr std::int64_t Far = 1'000'000'000;  // ms: pending timers never come due
@@ -196,6 +198,7 @@ void BM_UpdateNoneDue(benchmark::State& state)
     Services services;
     Timers timers(services);
     AddPending(timers, state.range(0));
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         timers.Update();
@@ -212,6 +215,7 @@ void BM_AddRemove(benchmark::State& state)
     AddPending(timers, Pending);
     const std::int64_t now = TimeHelper::ClientFrameTime();
     std::int64_t i = 0;
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         const std::int64_t id = timers.Add(now + Far + (++i * 7919) % 100'000, BenchTimerType, {});
@@ -229,9 +233,11 @@ void BM_Fire1kDue(benchmark::State& state)
     Services services;
     Timers timers(services);
     AddPending(timers, Pending);
+    AllocationMeter meter(state);
     for (auto _ : state)
     {
         state.PauseTiming();
+        meter.Pause();
         const std::int64_t frame = TimeHelper::ClientFrameTime();
         for (int i = 0; i < Fired; ++i)
         {
@@ -239,6 +245,7 @@ void BM_Fire1kDue(benchmark::State& state)
         }
         services.clock.Advance(100ms);
         services.time.Update();
+        meter.Resume();
         state.ResumeTiming();
         timers.Update();
     }
@@ -260,6 +267,7 @@ void LockHandOffs(benchmark::State& state, std::int64_t keys, std::int64_t waite
     Services services;
     std::vector<CoroutineLock> holders;
     holders.reserve(static_cast<std::size_t>(keys));
+    const AllocationMeter meter(state);
     for (auto _ : state)
     {
         for (std::int64_t key = 0; key < keys; ++key)
@@ -309,12 +317,14 @@ int main(int argc, char** argv)
         {"update, none due, 100k pending", "BM_UpdateNoneDue<MultimapTimers>/100000",
          "BM_UpdateNoneDue<ComponentTimers>/100000"},
         {"add and remove, 100k pending", "BM_AddRemove<MultimapTimers>", "BM_AddRemove<ComponentTimers>"},
-        {"fire 1k due, 100k pending", "BM_Fire1kDue<MultimapTimers>", "BM_Fire1kDue<ComponentTimers>"},
+        {"fire 1k due, 100k pending", "BM_Fire1kDue<MultimapTimers>", "BM_Fire1kDue<ComponentTimers>",
+         Vyr::Bench::AtLeast(1)},
         {"flatness of the component's update, 100k / 1k pending (1 is flat; a time, not a speed-up)",
          "BM_UpdateNoneDue<ComponentTimers>/100000", "BM_UpdateNoneDue<ComponentTimers>/1000"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("multimap time / timer component time; above 1 means the component is faster");
+    reporter.PrintCounter("allocs/op", "heap allocations per operation, untimed set-up left out");
     benchmark::Shutdown();
     return 0;
 }

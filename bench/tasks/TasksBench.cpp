@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "bench/AllocationMeter.h"
 #include "bench/RatioReporter.h"
 #include "tasks/VyrTaskHelper.h"
-#include "tests/tasks/CountingAllocator.h"
 
 namespace
 {
@@ -30,28 +30,7 @@ using Vyr::VyrTaskT;
 constexpr int ChainDepth = 10;
 constexpr int WaitAllCount = 100;
 
-// Reports the allocations made inside the timed loop, per iteration.
-class AllocationMeter
-{
-public:
-    explicit AllocationMeter(benchmark::State& state) : state_(state), start_(Vyr::Testing::globalAllocations)
-    {
-    }
-    AllocationMeter(const AllocationMeter&) = delete;
-    AllocationMeter& operator=(const AllocationMeter&) = delete;
-    AllocationMeter(AllocationMeter&&) = delete;
-    AllocationMeter& operator=(AllocationMeter&&) = delete;
-    ~AllocationMeter()
-    {
-        state_.counters["allocs/op"] =
-            benchmark::Counter(static_cast<double>(Vyr::Testing::globalAllocations - start_),
-                               benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State& state_;
-    std::size_t start_;
-};
+using Vyr::Bench::AllocationMeter;
 
 // ---------------------------------------------------------------------------------------------
 // The straightforward coroutine task: eager like ours, frame from `new`, state behind shared_ptr.
@@ -325,7 +304,8 @@ int main(int argc, char** argv)
          AtMost(0.5)},
         {"BM_Chain_Pooled / BM_Chain_PlainCalls (the floor)", "BM_Chain_Pooled", "BM_Chain_PlainCalls"},
         {"BM_Chain_Pooled / BM_Chain_StdFunction", "BM_Chain_Pooled", "BM_Chain_StdFunction"},
-        {"BM_Chain_Pooled / BM_Chain_SharedPtrCoroutine", "BM_Chain_Pooled", "BM_Chain_SharedPtrCoroutine"},
+        {"BM_Chain_Pooled / BM_Chain_SharedPtrCoroutine", "BM_Chain_Pooled", "BM_Chain_SharedPtrCoroutine",
+         AtMost(0.35)},
         {"BM_WaitAll_Pooled / BM_WaitAll_SharedPtrCoroutine", "BM_WaitAll_Pooled",
          "BM_WaitAll_SharedPtrCoroutine"},
     });

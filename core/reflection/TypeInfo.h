@@ -66,6 +66,10 @@ public:
     /// The part after the last dot: "PackageInfo". Used in messages and as the "_t" discriminator.
     [[nodiscard]] std::string_view Name() const noexcept { return name_; }
     [[nodiscard]] std::type_index Type() const noexcept { return type_; }
+    /// The type's dense id: a small number given at registration (1 for the first type the
+    /// process registers, and so on), for per-type tables that index by it. A registration that
+    /// replaces a type (a reloaded module) gets a new id, so the two versions stay apart.
+    [[nodiscard]] std::uint32_t Id() const noexcept { return id_; }
     /// The module whose registration made this type.
     [[nodiscard]] const Assembly* GetAssembly() const noexcept { return assembly_; }
 
@@ -186,6 +190,7 @@ private:
     }
 
     std::string fullName_;
+    std::uint32_t id_ = 0;
     std::string_view name_;
     std::type_index type_;
     const Assembly* assembly_;

@@ -231,6 +231,7 @@ std::vector<const TypeInfo*> TypeRegistry::Install(Assembly& assembly, std::vect
     installed.reserve(built.size());
     for (std::unique_ptr<TypeInfo>& info : built)
     {
+        info->id_ = static_cast<std::uint32_t>(types_.size() + 1);
         const TypeInfo& type = *types_.emplace_back(std::move(info));
         if (const auto existing = byType_.find(type.Type()); existing != byType_.end())
         {

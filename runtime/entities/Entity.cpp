@@ -35,6 +35,9 @@ struct DisposedGenerations
 {
     std::vector<DisposedEntity> disposed;
     std::vector<DisposedEntity> releasing;
+    // The list released last, empty, kept for its capacity: the lists rotate rather than being
+    // made anew every frame.
+    std::vector<DisposedEntity> spare;
 };
 
 DisposedGenerations& Disposed()
@@ -208,7 +211,7 @@ std::int64_t Entity::NewEntityId()
 
 Entity* Entity::AddComponent(std::type_index type, bool isFromPool)
 {
-    ThrowIfHasComponent(type);
+    ThrowIfHasComponent(TypeKey::Of(type), type);
     std::unique_ptr<Entity> created = Create(type, isFromPool);
     created->id = id;
     Entity* component = AttachCreated(std::move(created), true);
@@ -222,7 +225,7 @@ Entity* Entity::AddComponent(std::type_index type, bool isFromPool)
 
 VyrTaskT<Entity*> Entity::AddComponentAsync(std::type_index type, bool isFromPool)
 {
-    ThrowIfHasComponent(type);
+    ThrowIfHasComponent(TypeKey::Of(type), type);
     std::unique_ptr<Entity> created = Create(type, isFromPool);
     created->id = id;
     Entity* component = AttachCreated(std::move(created), true);
@@ -251,9 +254,9 @@ void Entity::AfterComponentAwoken(Entity* owner, std::int64_t ownerInstanceId, E
     }
 }
 
-void Entity::ThrowIfHasComponent(std::type_index type) const
+void Entity::ThrowIfHasComponent(TypeKey::Value key, std::type_index type) const
 {
-    if (components && components->contains(type))
+    if (components && components->contains(key))
     {
         throw Exception("entity already has component: " + FullTypeNameOf(type));
     }
@@ -317,7 +320,7 @@ Entity* Entity::AdoptComponent(std::unique_ptr<Entity> component)
         throw ArgumentNullException("component");
     }
     const Entity& taken = *component;
-    ThrowIfHasComponent(typeid(taken));
+    ThrowIfHasComponent(taken.KeyOfType(), typeid(taken));
     component->CheckNewParent(this);
     component->CheckRestored();
     Entity* adopted = component.release();
@@ -359,7 +362,7 @@ void Entity::MoveComponent(Entity* component)
         throw ArgumentNullException("component");
     }
     ThrowIfDisposedMember(*component);
-    ThrowIfHasComponent(typeid(*component));
+    ThrowIfHasComponent(component->KeyOfType(), typeid(*component));
     if (component->parent == nullptr && component->domain == nullptr)
     {
         throw InvalidOperationException("an entity outside the tree is added through its unique_ptr: " +
@@ -406,7 +409,7 @@ void Entity::CheckRestored() const
 {
     if (componentsDB)
     {
-        std::unordered_set<std::type_index> types;
+        absl::flat_hash_set<TypeKey::Value> types;
         for (const Entity* component : *componentsDB)
         {
             if (component->parent != nullptr || component->domain != nullptr)
@@ -414,7 +417,7 @@ void Entity::CheckRestored() const
                 throw InvalidOperationException("restored component already has a parent: " +
                                                 component->ViewName());
             }
-            if (!types.insert(typeid(*component)).second)
+            if (!types.insert(component->KeyOfType()).second)
             {
                 throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
             }
@@ -475,7 +478,7 @@ void Entity::SetComponentParent(Entity* value)
         Log::Error("重复设置了Parent: " + TypeNameOf(*this) + " parent: " + TypeNameOf(*parent));
         return;
     }
-    value->ThrowIfHasComponent(typeid(*this));
+    value->ThrowIfHasComponent(KeyOfType(), typeid(*this));
     if (parent != nullptr)
     {
         LeaveParent();
@@ -539,7 +542,7 @@ void Entity::SetDomain(Entity* value)
             for (Entity* component : *componentsDB)
             {
                 component->SetStatus(EntityStatus::IsComponent, true);
-                Components().try_emplace(typeid(*component), component);
+                Components().try_emplace(component->KeyOfType(), component);
                 component->parent = this;
             }
         }
@@ -681,7 +684,7 @@ void Entity::RemoveFromChildrenDB(Entity* entity)
 
 void Entity::AddToComponents(Entity* component)
 {
-    if (!Components().try_emplace(typeid(*component), component).second)
+    if (!Components().try_emplace(component->KeyOfType(), component).second)
     {
         throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
     }
@@ -694,7 +697,7 @@ void Entity::RemoveFromComponents(Entity* component)
     {
         return;
     }
-    const auto found = components->find(typeid(*component));
+    const auto found = components->find(component->KeyOfType());
     if (found != components->end() && found->second == component)
     {
         components->erase(found);
@@ -734,12 +737,17 @@ void Entity::RemoveFromComponentsDB(Entity* component)
 
 Entity* Entity::GetComponent(std::type_index type)
 {
+    return GetComponentByKey(TypeKey::Of(type));
+}
+
+Entity* Entity::GetComponentByKey(TypeKey::Value key)
+{
     MainThread::Check("Entity");
     if (!components)
     {
         return nullptr;
     }
-    const auto found = components->find(type);
+    const auto found = components->find(key);
     if (found == components->end())
     {
         return nullptr;
@@ -777,12 +785,17 @@ void Entity::RemoveChild(std::int64_t childId)
 
 void Entity::RemoveComponent(std::type_index type)
 {
+    RemoveComponentByKey(TypeKey::Of(type));
+}
+
+void Entity::RemoveComponentByKey(TypeKey::Value key)
+{
     MainThread::Check("Entity");
     if (IsDisposed() || !components)
     {
         return;
     }
-    const auto found = components->find(type);
+    const auto found = components->find(key);
     if (found == components->end())
     {
         return;
@@ -799,7 +812,7 @@ void Entity::RemoveComponent(Entity* component)
     {
         return;
     }
-    const auto found = components->find(typeid(*component));
+    const auto found = components->find(component->KeyOfType());
     if (found == components->end() || found->second != component ||
         found->second->instanceId != component->instanceId)
     {
@@ -900,11 +913,18 @@ void Entity::ReleaseDisposed() noexcept
     DisposedGenerations& generations = Disposed();
     // Recycling or freeing disposes nothing further (the entities are disposed already), but swap
     // first so the lists are consistent whatever their destructors do.
-    std::vector<DisposedEntity> released = std::exchange(generations.releasing, {});
-    generations.releasing = std::exchange(generations.disposed, {});
+    std::vector<DisposedEntity> released;
+    released.swap(generations.releasing);
+    generations.releasing.swap(generations.disposed);
+    generations.disposed.swap(generations.spare);
     for (DisposedEntity& entity : released)
     {
         RecycleOrFree(std::move(entity));
+    }
+    released.clear();
+    if (generations.spare.capacity() < released.capacity())
+    {
+        generations.spare.swap(released);
     }
 }
 
@@ -914,9 +934,8 @@ void Entity::ReleaseAllDisposed() noexcept
     ReleaseDisposed();
 }
 
-bool Entity::Implements(Marker marker) const noexcept
+void Entity::FindMarkers() const noexcept
 {
-    if ((markers & static_cast<std::uint8_t>(Marker::Known)) == 0)
     {
         auto found = static_cast<std::uint8_t>(Marker::Known);
         const auto mark = [&found](bool implemented, Marker bit)
@@ -932,7 +951,6 @@ bool Entity::Implements(Marker marker) const noexcept
         mark(dynamic_cast<const ISerializeToEntity*>(this) != nullptr, Marker::SerializeToEntity);
         markers = found;
     }
-    return (markers & static_cast<std::uint8_t>(marker)) != 0;
 }
 
 }  // namespace Vyr

@@ -276,7 +276,7 @@ public:
     template <std::derived_from<Entity> K>
     [[nodiscard]] K* GetComponent()
     {
-        return static_cast<K*>(GetComponent(std::type_index(typeid(K))));
+        return static_cast<K*>(GetComponentByKey(TypeKeyOf<K>()));
     }
     [[nodiscard]] Entity* GetComponent(std::type_index type);
 
@@ -294,7 +294,7 @@ public:
     template <std::derived_from<Entity> K>
     void RemoveComponent()
     {
-        RemoveComponent(std::type_index(typeid(K)));
+        RemoveComponentByKey(TypeKeyOf<K>());
     }
     void RemoveComponent(std::type_index type);
     /// Acts only when `component` is the living entity stored under its type.
@@ -329,6 +329,7 @@ private:
         std::unique_ptr<T> entity = isFromPool ? FetchPooled<T>() : std::make_unique<T>();
         entity->MarkCreated(isFromPool);
         entity->markers = MarkersOf<T>();
+        entity->typeKey = TypeKeyOf<T>();
         return entity;
     }
     template <std::derived_from<Entity> T>
@@ -354,7 +355,7 @@ private:
     template <std::derived_from<Entity> K, typename... A>
     K* CreateComponent(bool isFromPool, const A&... args)
     {
-        ThrowIfHasComponent(typeid(K));
+        ThrowIfHasComponent(TypeKeyOf<K>(), typeid(K));
         std::unique_ptr<K> created = Create<K>(isFromPool);
         created->id = id;
         K* component = static_cast<K*>(AttachCreated(std::move(created), true));
@@ -384,7 +385,7 @@ private:
     template <std::derived_from<Entity> K, typename... A>
     VyrTaskT<K*> CreateComponentAsync(bool isFromPool, A... args)
     {
-        ThrowIfHasComponent(typeid(K));
+        ThrowIfHasComponent(TypeKeyOf<K>(), typeid(K));
         std::unique_ptr<K> created = Create<K>(isFromPool);
         created->id = id;
         K* component = static_cast<K*>(AttachCreated(std::move(created), true));
@@ -412,7 +413,18 @@ private:
     static void ThrowIfDisposedMember(const Entity& member);
     void MoveChild(Entity* entity);
     void MoveComponent(Entity* component);
-    void ThrowIfHasComponent(std::type_index type) const;
+    void ThrowIfHasComponent(TypeKey::Value key, std::type_index type) const;
+    [[nodiscard]] Entity* GetComponentByKey(TypeKey::Value key);
+    void RemoveComponentByKey(TypeKey::Value key);
+    /// The key of this entity's runtime type, found once.
+    [[nodiscard]] TypeKey::Value KeyOfType() const
+    {
+        if (typeKey == 0)
+        {
+            typeKey = TypeKey::Of(typeid(*this));
+        }
+        return typeKey;
+    }
     void AfterComponentAdded(Entity* component);
     static void AfterComponentAwoken(Entity* owner, std::int64_t ownerInstanceId, Entity* component,
                                      std::int64_t componentInstanceId);
@@ -453,7 +465,16 @@ private:
         GetComponent = 8,
         SerializeToEntity = 16,
     };
-    [[nodiscard]] bool Implements(Marker marker) const noexcept;
+    [[nodiscard]] bool Implements(Marker marker) const noexcept
+    {
+        // Inline: known at creation for nearly every entity.
+        if ((markers & static_cast<std::uint8_t>(Marker::Known)) == 0) [[unlikely]]
+        {
+            FindMarkers();
+        }
+        return (markers & static_cast<std::uint8_t>(marker)) != 0;
+    }
+    void FindMarkers() const noexcept;
     /// What `Implements` finds, known at compile time for a creation by type argument.
     template <typename T>
     [[nodiscard]] static constexpr std::uint8_t MarkersOf() noexcept
@@ -470,6 +491,8 @@ private:
     std::int64_t instanceId = 0;
     EntityStatus status = EntityStatus::None;
     mutable std::uint8_t markers = 0;
+    // The key of the runtime type; 0 until known.
+    mutable TypeKey::Value typeKey = 0;
     // The event system's systems of this entity's type, for the tables of `systemsGeneration`.
     mutable const OneTypeSystems* systemsOfType = nullptr;
     mutable std::uint64_t systemsGeneration = 0;

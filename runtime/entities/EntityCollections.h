@@ -1,11 +1,12 @@
 #pragma once
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
 #include <cstdint>
-#include <typeindex>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/Object.h"
+#include "core/reflection/TypeKey.h"
 
 namespace Vyr
 {
@@ -14,20 +15,22 @@ class Entity;
 
 // The tables an entity keeps of what it owns. They are pooled objects, so an entity that gains
 // and loses children every frame reuses the same tables. They point at entities and own none:
-// ownership lies in the tree's links, and the tables are views of it.
+// ownership lies in the tree's links, and the tables are views of it. They are flat tables: an
+// entry needs no node of its own, so a pooled table that has grown once adds and removes entries
+// without allocating.
 
 /// Children by entity id.
-class EntityChildMap final : public Object, public std::unordered_map<std::int64_t, Entity*>
+class EntityChildMap final : public Object, public absl::flat_hash_map<std::int64_t, Entity*>
 {
 };
 
-/// Components by their own runtime type.
-class EntityComponentMap final : public Object, public std::unordered_map<std::type_index, Entity*>
+/// Components by the key of their own runtime type (no type name is hashed to find one).
+class EntityComponentMap final : public Object, public absl::flat_hash_map<TypeKey::Value, Entity*>
 {
 };
 
 /// The children or components that are serialised with their parent.
-class EntitySet final : public Object, public std::unordered_set<Entity*>
+class EntitySet final : public Object, public absl::flat_hash_set<Entity*>
 {
 };
 

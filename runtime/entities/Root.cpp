@@ -50,17 +50,17 @@ std::size_t Root::InstanceIndex::Home(std::int64_t instanceId) const noexcept
 
 void Root::InstanceIndex::Grow()
 {
-    std::vector<Slot> old = std::move(slots);
     // Room for twice the live entities at most half full, so a table of removals shrinks back.
     std::size_t capacity = 64;
     while (capacity < live * 4)
     {
         capacity *= 2;
     }
-    slots.assign(capacity, Slot{});
+    spare.assign(capacity, Slot{});  // within its capacity when the size stays
+    spare.swap(slots);
     live = 0;
     used = 0;
-    for (const Slot& slot : old)
+    for (const Slot& slot : spare)
     {
         if (slot.entity != nullptr)
         {

@@ -85,6 +85,9 @@ private:
         void Grow();
 
         std::vector<Slot> slots;
+        // The table before the last rebuild, kept so that a rebuild at the same size (to clear the
+        // emptied slots that entities coming and going leave) allocates nothing.
+        std::vector<Slot> spare;
         std::size_t live = 0;
         std::size_t used = 0;
     };

@@ -47,7 +47,8 @@ public:
             Detail::LogEventFault(std::current_exception());
             return Succeeded();
         }
-        if (running.IsCompleted() && running.Status() == AwaiterStatus::Succeeded)
+        // One look at the task: succeeded means completed.
+        if (running.Status() == AwaiterStatus::Succeeded)
         {
             return running;
         }

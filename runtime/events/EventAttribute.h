@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/events/BaseAttribute.h"
 #include "runtime/entities/SceneType.h"
+#include "runtime/events/BaseAttribute.h"
 
 namespace Vyr
 {

@@ -70,6 +70,26 @@ template <typename Handler, typename A>
 Handler* EventSystem::HandlerOf(std::int32_t key) const
 {
     MainThread::Check("EventSystem");
+    // The handler last found for this argument and handler type, for the tables in force: calls
+    // mostly repeat one key (a timer's invoke type, say), and then skip the table. Main thread
+    // only, like every call here.
+    static std::uint64_t lastGeneration = 0;
+    static std::int32_t lastKey = 0;
+    static Handler* last = nullptr;
+    if (lastGeneration == generation && lastKey == key)
+    {
+        return last;
+    }
+    Handler* found = FindHandler<Handler, A>(key);
+    lastKey = key;
+    last = found;
+    lastGeneration = generation;
+    return found;
+}
+
+template <typename Handler, typename A>
+Handler* EventSystem::FindHandler(std::int32_t key) const
+{
     constexpr std::string_view argumentName = SimpleTypeName<A>();
     const InvokeMap* byKey = InvokesOf<A>();
     if (byKey == nullptr)

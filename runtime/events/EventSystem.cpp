@@ -93,7 +93,7 @@ const std::vector<ISystemType*>* TypeSystems::GetSystems(std::type_index type,
     {
         return nullptr;
     }
-    const auto found = one->Map.find(systemType);
+    const auto found = one->Map.find(TypeKey::Of(systemType));
     return found == one->Map.end() ? nullptr : &found->second;
 }
 
@@ -102,7 +102,7 @@ void OneTypeSystems::Seal()
     const auto fill = [this]<typename System>(std::vector<System*>& list)
     {
         list.clear();
-        const auto found = Map.find(typeid(System));
+        const auto found = Map.find(TypeKeyOf<System>());
         if (found == Map.end())
         {
             return;
@@ -133,19 +133,20 @@ void InstanceQueue::Enqueue(std::int64_t instanceId)
         std::vector<std::int64_t> grown(ring.empty() ? 64 : ring.size() * 2);
         for (std::size_t i = 0; i < count; ++i)
         {
-            grown[i] = ring[(head + i) % ring.size()];
+            grown[i] = ring[(head + i) & (ring.size() - 1)];
         }
         ring = std::move(grown);
         head = 0;
     }
-    ring[(head + count) % ring.size()] = instanceId;
+    // The ring is a power of two in size, so positions wrap with a mask rather than a division.
+    ring[(head + count) & (ring.size() - 1)] = instanceId;
     ++count;
 }
 
 std::int64_t InstanceQueue::Dequeue() noexcept
 {
     const std::int64_t instanceId = ring[head];
-    head = (head + 1) % ring.size();
+    head = (head + 1) & (ring.size() - 1);
     --count;
     return instanceId;
 }
@@ -202,7 +203,7 @@ void EventSystem::Add(const TypeMap& addTypes)
                 continue;
             }
             OneTypeSystems& one = next->typeSystems.GetOrCreateOneTypeSystems(system->Type());
-            one.Map[system->SystemType()].push_back(system);
+            one.Map[TypeKey::Of(system->SystemType())].push_back(system);
             const auto queue = static_cast<std::int32_t>(system->GetInstanceQueueIndex());
             if (queue >= 0 && queue < static_cast<std::int32_t>(InstanceQueueIndex::Max))
             {
@@ -279,8 +280,7 @@ std::size_t EventSystem::QueueCount(InstanceQueueIndex index) const
     return queues.at(static_cast<std::size_t>(index)).Count();
 }
 
-const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity,
-                                                        std::type_index systemType) const
+const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity, TypeKey::Value systemType) const
 {
     const OneTypeSystems* one = TypeSystemsOf(entity);
     if (one == nullptr)

@@ -152,7 +152,7 @@ private:
 
     // system dispatch
     [[nodiscard]] const std::vector<ISystemType*>* SystemsOf(const Entity* entity,
-                                                             std::type_index systemType) const;
+                                                             TypeKey::Value systemType) const;
     /// The systems of the entity's type, or null; cached on the entity for the tables in force.
     [[nodiscard]] const OneTypeSystems* TypeSystemsOf(const Entity* entity) const;
     /// Runs each system of the list that implements `System`, each inside its own guard.
@@ -182,6 +182,8 @@ private:
     [[nodiscard]] const InvokeMap* InvokesOf() const;
     template <typename Handler, typename A>
     [[nodiscard]] Handler* HandlerOf(std::int32_t key) const;
+    template <typename Handler, typename A>
+    [[nodiscard]] Handler* FindHandler(std::int32_t key) const;
     [[noreturn]] static void ThrowNoInvokeTable(std::string_view argumentName);
     [[noreturn]] static void ThrowNoInvokeKey(std::string_view argumentName, std::int32_t key);
     [[noreturn]] static void ThrowNotInvokeHandler(std::string_view argumentName, std::int32_t key);

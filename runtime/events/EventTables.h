@@ -1,5 +1,7 @@
 #pragma once
 
+#include <absl/container/flat_hash_map.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/reflection/TypeKey.h"
 #include "runtime/entities/SceneType.h"
 #include "runtime/events/InstanceQueueIndex.h"
 
@@ -78,7 +81,7 @@ class OneTypeSystems
 {
 public:
     /// System interface type to the systems registered under it, in registration order.
-    std::unordered_map<std::type_index, std::vector<ISystemType*>> Map;
+    absl::flat_hash_map<TypeKey::Value, std::vector<ISystemType*>> Map;
     /// True at each frame queue index one of the type's systems asked for.
     std::array<bool, static_cast<std::size_t>(InstanceQueueIndex::Max)> QueueFlag{};
 

@@ -21,14 +21,14 @@ template <typename... P>
 void EventSystem::Awake(Entity* entity, const P&... args)
 {
     using System = IAwakeSystem<P...>;
-    RunEach<System>(SystemsOf(entity, typeid(System)), entity, args...);
+    RunEach<System>(SystemsOf(entity, TypeKeyOf<System>()), entity, args...);
 }
 
 template <typename... P>
 VyrTask EventSystem::AwakeAsync(Entity* entity, P... args)
 {
     using System = IAwakeAsyncSystem<P...>;
-    const auto* systems = SystemsOf(entity, typeid(System));
+    const auto* systems = SystemsOf(entity, TypeKeyOf<System>());
     if (systems == nullptr)
     {
         co_return;

@@ -33,7 +33,7 @@ void TimerAction::Recycle(std::unique_ptr<TimerAction> timer)
     timer->StartTime = 0;
     timer->Time = 0;
     timer->Type = 0;
-    timer->queueSlot = NotQueued;
+    timer->queueHandle = NotQueued;
     if (ObjectPool* pool = ObjectPool::Instance())
     {
         pool->Recycle(std::move(timer));

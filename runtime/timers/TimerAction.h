@@ -51,8 +51,12 @@ public:
 
 private:
     friend class TimerQueue;
+    friend class TimerTable;
     static constexpr std::size_t NotQueued = std::numeric_limits<std::size_t>::max();
-    std::size_t queueSlot = NotQueued;
+    // The timer's handle in its queue while it is queued.
+    std::size_t queueHandle = NotQueued;
+    // The slot of the timer component's table that holds the timer while it is live.
+    std::uint32_t tableSlot = 0;
 };
 
 }  // namespace Vyr

@@ -53,32 +53,26 @@ std::int64_t TimerComponent::GetNow()
 std::int64_t TimerComponent::AddTimer(std::unique_ptr<TimerAction> timer)
 {
     TimerAction& added = *timer;
-    const auto entry = timerActions.emplace(added.Id, std::move(timer)).first;
+    const std::int64_t id = timerActions.Add(std::move(timer));
     try
     {
         timeId.Push(added, added.DueTime());
     }
     catch (...)
     {
-        timerActions.erase(entry);  // a timer is live only when it can come due
+        static_cast<void>(timerActions.Take(id));  // a timer is live only when it can come due
         throw;
     }
-    return added.Id;
+    return id;
 }
 
 bool TimerComponent::RemoveTimer(std::int64_t id)
 {
-    if (id == 0)
+    std::unique_ptr<TimerAction> timer = timerActions.Take(id);
+    if (timer == nullptr)
     {
         return false;
     }
-    const auto found = timerActions.find(id);
-    if (found == timerActions.end())
-    {
-        return false;
-    }
-    std::unique_ptr<TimerAction> timer = std::move(found->second);
-    timerActions.erase(found);
     timeId.Erase(*timer);
     TimerAction::Recycle(std::move(timer));
     return true;
@@ -96,6 +90,7 @@ void TimerComponent::Update()
         return;
     }
     const std::int64_t now = GetNow();
+    timeId.Advance(now);
     if (now < timeId.MinDue())
     {
         return;
@@ -103,26 +98,29 @@ void TimerComponent::Update()
 
     // Everything due is taken out before anything runs, so a timer that a handler adds (even one
     // due already, like a frame timer starting its next round) waits for the next update.
-    std::vector<std::int64_t> due;
+    std::vector<TimerQueue::DueTimer> due;
     due.swap(timeOutTimerIds);
-    while (!timeId.Empty() && timeId.MinDue() <= now)
+    try
     {
-        due.push_back(timeId.Pop().Id);
+        timeId.PopDue(now, due);
+    }
+    catch (...)
+    {
+        timeOutTimerIds.swap(due);  // nothing was taken out
+        throw;
     }
 
-    for (const std::int64_t id : due)
+    for (const TimerQueue::DueTimer& taken : due)
     {
         // A handler may have removed a timer that came due in the same update.
-        const auto found = timerActions.find(id);
-        if (found == timerActions.end())
+        TimerAction* timer = timerActions.FindAt(taken.TableSlot, taken.Id);
+        if (timer == nullptr)
         {
             continue;
         }
-        std::unique_ptr<TimerAction> timer = std::move(found->second);
-        timerActions.erase(found);
         try
         {
-            Run(std::move(timer));
+            Run(taken.TableSlot, *timer);
         }
         catch (...)
         {
@@ -134,38 +132,50 @@ void TimerComponent::Update()
     timeOutTimerIds.swap(due);  // keeps the capacity for the next update
 }
 
-void TimerComponent::Run(std::unique_ptr<TimerAction> timer)
+void TimerComponent::Run(std::uint32_t slot, TimerAction& timer)
 {
-    switch (timer->TimerClass)
+    switch (timer.TimerClass)
     {
         case TimerClass::OnceTimer:
         {
-            const std::int32_t type = timer->Type;
-            TimerCallback callback{std::move(timer->Object)};
-            TimerAction::Recycle(std::move(timer));
+            std::unique_ptr<TimerAction> once = timerActions.TakeAt(slot);
+            const std::int32_t type = once->Type;
+            TimerCallback callback{std::move(once->Object)};
+            TimerAction::Recycle(std::move(once));
             InvokeHandler(type, std::move(callback));
             break;
         }
         case TimerClass::OnceWaitTimer:
         {
-            const auto tcs = std::any_cast<const VyrTask&>(timer->Object);
-            TimerAction::Recycle(std::move(timer));
+            std::unique_ptr<TimerAction> wait = timerActions.TakeAt(slot);
+            const auto tcs = std::any_cast<const VyrTask&>(wait->Object);
+            TimerAction::Recycle(std::move(wait));
             tcs.SetResult();  // the awaiter resumes here, inside this update
             break;
         }
         case TimerClass::RepeatedTimer:
         {
-            // Live again before its handler runs, so the handler may remove it; the next period
-            // counts from this frame, not from the due time just passed.
-            timer->StartTime = GetNow();
-            const std::int32_t type = timer->Type;
-            TimerCallback callback{timer->Object};
-            AddTimer(std::move(timer));
+            // Queued again before its handler runs, so the handler may remove it; the next period
+            // counts from this frame, not from the due time just passed. It stays live under its
+            // id throughout.
+            const std::int32_t type = timer.Type;
+            TimerCallback callback;
+            try
+            {
+                callback.Args = timer.Object;
+                timer.StartTime = GetNow();
+                timeId.Push(timer, timer.DueTime());
+            }
+            catch (...)
+            {
+                static_cast<void>(timerActions.TakeAt(slot));  // a timer is live only when it can come due
+                throw;
+            }
             InvokeHandler(type, std::move(callback));
             break;
         }
         case TimerClass::None:
-            TimerAction::Recycle(std::move(timer));
+            TimerAction::Recycle(timerActions.TakeAt(slot));
             break;
     }
 }
@@ -179,7 +189,7 @@ VyrTask TimerComponent::WaitAsync(std::int64_t time, VyrCancellationToken* cance
 
     const VyrTask tcs = VyrTask::Create(true);
     const std::int64_t timerId =
-        AddTimer(TimerAction::Create(GetId(), TimerClass::OnceWaitTimer, GetNow(), time, 0, tcs));
+        AddTimer(TimerAction::Create(0, TimerClass::OnceWaitTimer, GetNow(), time, 0, tcs));
 
     auto cancelAction = [this, timerId, tcs]
     {
@@ -214,14 +224,13 @@ std::int64_t TimerComponent::NewOnceTimer(std::int64_t tillTime, std::int32_t ty
     {
         Log::Error("new once time too small: {0}", tillTime);
     }
-    return AddTimer(TimerAction::Create(GetId(), TimerClass::OnceTimer, now, Delay(tillTime, now), type,
-                                        std::move(args)));
+    return AddTimer(
+        TimerAction::Create(0, TimerClass::OnceTimer, now, Delay(tillTime, now), type, std::move(args)));
 }
 
 std::int64_t TimerComponent::NewFrameTimer(std::int32_t type, std::any args)
 {
-    return AddTimer(
-        TimerAction::Create(GetId(), TimerClass::RepeatedTimer, GetNow(), 0, type, std::move(args)));
+    return AddTimer(TimerAction::Create(0, TimerClass::RepeatedTimer, GetNow(), 0, type, std::move(args)));
 }
 
 std::int64_t TimerComponent::NewRepeatedTimer(std::int64_t time, std::int32_t type, std::any args)
@@ -231,8 +240,7 @@ std::int64_t TimerComponent::NewRepeatedTimer(std::int64_t time, std::int32_t ty
         Log::Error("time too small: {0}", time);
         return 0;
     }
-    return AddTimer(
-        TimerAction::Create(GetId(), TimerClass::RepeatedTimer, GetNow(), time, type, std::move(args)));
+    return AddTimer(TimerAction::Create(0, TimerClass::RepeatedTimer, GetNow(), time, type, std::move(args)));
 }
 
 void TimerComponent::Dispose()
@@ -240,19 +248,19 @@ void TimerComponent::Dispose()
     // Nothing will complete the waits still pending, so the coroutines on them are destroyed
     // rather than leaked. Destroying a frame may add or remove timers (its locals' destructors
     // run), hence the state is taken out first and the loop runs until nothing is left.
-    while (!timerActions.empty())
+    while (!timerActions.Empty())
     {
         timeId.Clear();
         timeOutTimerIds.clear();
-        std::unordered_map<std::int64_t, std::unique_ptr<TimerAction>> timers;
-        timers.swap(timerActions);
-        for (auto& [id, timer] : timers)
-        {
-            if (timer->TimerClass == TimerClass::OnceWaitTimer)
+        const TimerTable timers = timerActions.TakeAll();
+        timers.ForEach(
+            [](TimerAction& timer)
             {
-                std::any_cast<const VyrTask&>(timer->Object).Abandon();
-            }
-        }
+                if (timer.TimerClass == TimerClass::OnceWaitTimer)
+                {
+                    std::any_cast<const VyrTask&>(timer.Object).Abandon();
+                }
+            });
     }
 }
 

@@ -3,13 +3,13 @@
 #include <any>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "core/ISingleton.h"
 #include "core/Singleton.h"
 #include "runtime/timers/TimerAction.h"
 #include "runtime/timers/TimerQueue.h"
+#include "runtime/timers/TimerTable.h"
 #include "tasks/VyrCancellationToken.h"
 #include "tasks/VyrTask.h"
 
@@ -69,23 +69,21 @@ public:
     void Dispose() override;
 
     /// How many timers are live.
-    [[nodiscard]] std::size_t Count() const noexcept { return timerActions.size(); }
+    [[nodiscard]] std::size_t Count() const noexcept { return timerActions.Size(); }
 
 private:
-    [[nodiscard]] std::int64_t GetId() noexcept { return ++idGenerator; }
     [[nodiscard]] static std::int64_t GetNow();
     std::int64_t AddTimer(std::unique_ptr<TimerAction> timer);
     bool RemoveTimer(std::int64_t id);
-    void Run(std::unique_ptr<TimerAction> timer);
+    /// Runs a due timer, live in that slot of the table.
+    void Run(std::uint32_t slot, TimerAction& timer);
 
     /// The live timers waiting to come due, earliest first.
     TimerQueue timeId;
     /// Ids taken from `timeId` by the running update: the timers it runs.
-    std::vector<std::int64_t> timeOutTimerIds;
-    /// The live timers by id: a timer exists exactly while its id is here.
-    std::unordered_map<std::int64_t, std::unique_ptr<TimerAction>> timerActions;
-    /// The last id handed out; ids are never reused.
-    std::int64_t idGenerator = 0;
+    std::vector<TimerQueue::DueTimer> timeOutTimerIds;
+    /// The live timers by id: a timer exists exactly while its id is here. Ids are never reused.
+    TimerTable timerActions;
 };
 
 }  // namespace Vyr

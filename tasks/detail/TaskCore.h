@@ -208,9 +208,13 @@ public:
                             // Only a pooled task's value is moved out, and a task never changes pools.
                             return T(*value_);  // NOLINT(clang-analyzer-cplusplus.Move)
                         }
+                        else
+                        {
+                            return T(std::move(*value_));  // the first reader takes it
+                        }
                     }
                     T result(std::move(*value_));
-                    Recycle();
+                    RecycleSucceeded();
                     return result;
                 }
             case AwaiterStatus::Faulted:
@@ -258,17 +262,9 @@ private:
         }
     }
 
-    void Recycle() noexcept
+    // Recycle for a task known to be pooled and to hold no fault, without asking again.
+    void RecycleSucceeded() noexcept
     {
-        if (!fromPool_)
-        {
-            return;
-        }
-        // A completed task holds no continuation: completing took it out.
-        if (state_ == AwaiterStatus::Faulted)
-        {
-            exception_ = nullptr;
-        }
         state_ = AwaiterStatus::Pending;
         abandoned_ = false;
         if constexpr (!std::is_void_v<T>)
@@ -280,6 +276,20 @@ private:
             ++generation_;
         }
         TaskPool<TaskCore>::Instance().Put(this);
+    }
+
+    void Recycle() noexcept
+    {
+        if (!fromPool_)
+        {
+            return;
+        }
+        // A completed task holds no continuation: completing took it out.
+        if (state_ == AwaiterStatus::Faulted)
+        {
+            exception_ = nullptr;
+        }
+        RecycleSucceeded();
     }
 
     struct NoValue

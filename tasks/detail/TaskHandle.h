@@ -132,9 +132,9 @@ protected:
     [[nodiscard]] Core& Get() const
     {
         // The analyzer does not follow the reference count, nor a promise's construction.
-        if (core_ == nullptr)  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
+        if (core_ == nullptr) [[unlikely]]  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
         {
-            throw NullReferenceException("Object reference not set to an instance of an object.");
+            ThrowNoTask();
         }
         if constexpr (ChecksMainThread)
         {
@@ -158,6 +158,12 @@ private:
     {
         std::swap(core_, other.core_);
         std::swap(generation_, other.generation_);
+    }
+
+    // Out of line and cold, so that every operation's check inlines into a compare and a jump.
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowNoTask()
+    {
+        throw NullReferenceException("Object reference not set to an instance of an object.");
     }
 
     void CheckUse() const

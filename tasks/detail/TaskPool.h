@@ -23,7 +23,7 @@ public:
     ~TaskPool()
     {
         // Tasks recycled by destructors of other statics after this one go to the allocator.
-        closed_ = true;
+        keepBelow_ = 0;
         while (Core* core = Take())
         {
             core->Release();
@@ -42,7 +42,6 @@ public:
             return nullptr;
         }
         Core* core = slots_[head_];
-        slots_[head_] = nullptr;
         head_ = (head_ + 1) & IndexMask;
         --count_;
         return core;
@@ -51,7 +50,7 @@ public:
     /// Puts a reset task at the back, taking a reference; false when it is not kept.
     bool Put(Core* core) noexcept
     {
-        if (closed_ || count_ > MaxIdle)
+        if (count_ >= keepBelow_)
         {
             return false;
         }
@@ -71,7 +70,8 @@ private:
     std::array<Core*, Capacity> slots_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;
-    bool closed_ = false;
+    // MaxIdle + 1 while open; 0 once closed.
+    std::size_t keepBelow_ = MaxIdle + 1;
 };
 
 template <typename Core>

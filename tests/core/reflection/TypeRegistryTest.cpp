@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/reflection/Assembly.h"
 #include "core/reflection/AssemblyHelper.h"
@@ -139,6 +142,18 @@ TEST(TypeRegistryTest, TypesAreFoundByFullNameAndCppType)
     EXPECT_EQ(TypeRegistry::Instance().Find("Vyr.RegistryTest.Cat"), nullptr);
     EXPECT_EQ(FindTypeOf<int>(), nullptr);
     EXPECT_THROW((void)TypeOf<int>(), InvalidOperationException);
+}
+
+TEST(TypeRegistryTest, EachRegistrationHasItsOwnDenseId)
+{
+    const std::vector<const TypeInfo*> types = TypeRegistry::Instance().GetTypes();
+    std::set<std::uint32_t> ids;
+    for (const TypeInfo* type : types)
+    {
+        EXPECT_GE(type->Id(), 1U);
+        EXPECT_LE(type->Id(), types.size()) << "dense: numbered in registration order";
+        EXPECT_TRUE(ids.insert(type->Id()).second) << type->FullName();
+    }
 }
 
 TEST(TypeRegistryTest, BasesResolveWhateverTheRegistrationOrder)
@@ -291,6 +306,7 @@ TEST(AssemblyTest, AssemblyTypesKeepTheLaterTypeOfAFullName)
 
     const auto types = AssemblyHelper::GetAssemblyTypes({&CoreAssembly(), &ModuleAssembly(), &reloaded});
     EXPECT_EQ(types.Find("Vyr.RegistryTest.Dog"), &replacement);
+    EXPECT_NE(replacement.Id(), TypeOf<RegistryTest::Dog>().Id()) << "two versions of one name stay apart";
     EXPECT_EQ(&types.At("Vyr.Object"), &TypeOf<Object>());
     EXPECT_THROW((void)types.At("Vyr.Nothing"), KeyNotFoundException);
     EXPECT_EQ(types.Size(), CoreAssembly().GetTypes().size() + ModuleAssembly().GetTypes().size());
