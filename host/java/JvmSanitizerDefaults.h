@@ -23,10 +23,14 @@ extern "C" [[gnu::used, gnu::visibility("default")]] inline const char* __lsan_d
     return "use_tls=0";
 }
 
+// The dynamic linker keeps the global symbol scope it grows for a module opened with global scope
+// (the hot-update model) for the life of the process, which a program that also loads the game's
+// code does.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the sanitizers' hook
 extern "C" [[gnu::used, gnu::visibility("default")]] inline const char* __lsan_default_suppressions()
 {
-    return "leak:/usr/lib/jvm/\nleak:libjvm.so\nleak:inflateInit2_\nleak:CRYPTO_zalloc\n";
+    return "leak:/usr/lib/jvm/"
+           "\nleak:libjvm.so\nleak:inflateInit2_\nleak:CRYPTO_zalloc\nleak:add_to_global_resize\n";
 }
 
 // The JVM synchronises through its own atomics and fences, which ThreadSanitizer does not see.
