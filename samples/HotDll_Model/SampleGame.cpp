@@ -54,4 +54,22 @@ LoadingComponent& SampleGame::Loading()
     return *loading;
 }
 
+LoadingComponent* SampleGame::FindLoading()
+{
+    Root* root = Root::Instance();
+    if (root == nullptr || root->Scene() == nullptr)
+    {
+        return nullptr;
+    }
+    for (const auto& [id, child] : root->Scene()->Children())
+    {
+        auto* scene = dynamic_cast<Scene*>(child);
+        if (scene != nullptr && scene->Name() == GameSceneName)
+        {
+            return scene->GetComponent<LoadingComponent>();
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace Vyr::Client

@@ -25,6 +25,9 @@ public:
     [[nodiscard]] static Scene& FindScene(std::string_view name);
     /// The loading component of the game scene; throws before `Entry::Start`.
     [[nodiscard]] static LoadingComponent& Loading();
+    /// The loading component of the game scene, or null when the game's entry has not started
+    /// (the battle test enters the hotfix alone).
+    [[nodiscard]] static LoadingComponent* FindLoading();
 };
 
 }  // namespace Vyr::Client

@@ -22,6 +22,8 @@
 #include "loader/boot/BattleTestInit.h"
 #include "loader/config/PackageLan.h"
 #include "platform/sdk/SdkManager.h"
+#include "runtime/entities/Root.h"
+#include "runtime/entities/Scene.h"
 #include "tests/support/GameReset.h"
 #include "tests/support/SampleContent.h"
 #include "tests/support/TempFolder.h"
@@ -145,15 +147,28 @@ TEST(BattleTestInitTest, LoadsTheCodeFromThePackagesAndCallsTheBattleEntryOfTheH
         return std::ranges::any_of(
             entries, [&](const Engine::ConsoleEntry& e) { return e.Text.find(text) != std::string::npos; });
     };
-    // The sample's battle entry needs the game's entry to have run; what it says shows that the
-    // call reached the hotfix's "Vyr.BattleTestEntry.Start".
-    const auto entered = [&] { return logged("the sample game has no root"); };
+    // The hotfix's "Vyr.BattleTestEntry.Start" makes the battle scene below the root's top scene.
+    const auto entered = []
+    {
+        const Root* root = Root::Instance();
+        if (root == nullptr || root->Scene() == nullptr)
+        {
+            return false;
+        }
+        return std::ranges::any_of(root->Scene()->Children(),
+                                   [](const auto& child)
+                                   {
+                                       const auto* scene = dynamic_cast<const Scene*>(child.second);
+                                       return scene != nullptr && scene->Name() == "Battle";
+                                   });
+    };
     for (int frame = 0; frame < 600 && !entered(); ++frame)
     {
         Engine::WebRequest::WaitForNetwork(std::chrono::milliseconds(5));
         driver.StepFrames(1, std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(entered());
+    EXPECT_FALSE(logged("the sample game has no root"));
     EXPECT_TRUE(logged("url:PlatformRes/StreamingAssets/Windows/PackageInfo.txt,data:"));
     // No review gate and no version check: the packages and the code come straight.
     EXPECT_FALSE(logged("CheckVersion"));
