@@ -49,6 +49,12 @@ VyrTask StartWindow::CheckPermission()
 {
     const std::shared_ptr<StartWindow> keep = shared_from_this();
     SetText(PackageLan::GetText("CheckPermission"));
+    // Off Android there is no SDK that could grant the permissions: the bridge answers false to
+    // every question, and waiting for it would stop the start-up for good.
+    if (!SdkManager::IsAndroid())
+    {
+        co_return;
+    }
     while (!SdkManager::Instance().CheckPermissionIsOpen())
     {
         co_await WaitFrame();

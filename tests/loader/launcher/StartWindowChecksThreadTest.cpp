@@ -37,11 +37,22 @@ protected:
     std::shared_ptr<StartWindow> window = StartWindow::Instance();
 };
 
-TEST_F(StartWindowChecksThreadTest, OffAndroidThePermissionCheckWaitsForEver)
+TEST_F(StartWindowChecksThreadTest, OffAndroidThePermissionCheckEndsAtOnce)
 {
+    const std::int64_t frames = world.driver.Engine().FrameCount();
     const auto outcome = Run(window->CheckPermission(), 50);
-    EXPECT_FALSE(outcome->Done) << "the SDK answers false off Android";
+    EXPECT_TRUE(outcome->Done) << "no SDK could ever grant the permissions off Android";
+    EXPECT_EQ(world.driver.Engine().FrameCount(), frames);
     EXPECT_EQ(world.Ui().Text(kWindow, "text"), "[CheckPermission]");
+}
+
+TEST_F(StartWindowChecksThreadTest, OnAndroidThePermissionCheckWaitsWhileTheSdkSaysNo)
+{
+    const Testing::AndroidSdk sdk;
+    sdk.java->OnCall(std::string(SdkManager::PlatManager), "CheckPermissionIsOpen",
+                     [](const auto& /*call*/) { return Java::JavaValue(false); });
+    const auto outcome = Run(window->CheckPermission(), 50);
+    EXPECT_FALSE(outcome->Done);
 }
 
 TEST_F(StartWindowChecksThreadTest, ThePermissionCheckAsksOnceAFrameUntilTheSdkSaysYes)

@@ -98,6 +98,9 @@ TEST_F(StartWindowThreadTest, TheBackgroundComesFromTheImageFolderElseFromThePac
 
 TEST_F(StartWindowThreadTest, StartMarksShowsTheVersionAndLogoAndRunsTheSequence)
 {
+    const Testing::AndroidSdk sdk;
+    sdk.java->OnCall(std::string(SdkManager::PlatManager), "CheckPermissionIsOpen",
+                     [](const auto& /*call*/) { return Java::JavaValue(false); });
     world.package.Info->ResVer = 7;
     world.package.Info->IsLogoShow = true;
     window->Show();
@@ -107,7 +110,7 @@ TEST_F(StartWindowThreadTest, StartMarksShowsTheVersionAndLogoAndRunsTheSequence
     EXPECT_EQ(world.Ui().Text(kWindow, "lb_version"),
               "Ver:" + std::to_string(Package::CodeVersion) + ".100.7");
     EXPECT_TRUE(world.Ui().IsShown(kWindow, "logo"));
-    EXPECT_EQ(Text(), "[CheckPermission]") << "the first step runs (and waits: off Android the SDK says no)";
+    EXPECT_EQ(Text(), "[CheckPermission]") << "the first step runs (and waits while the SDK says no)";
     EXPECT_EQ(MarkSteps(), (std::vector<std::int32_t>{5200, 5400}));
 }
 
