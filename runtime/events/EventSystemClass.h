@@ -101,10 +101,10 @@ public:
     template <typename... P>
     VyrTask AwakeAsync(Entity* entity, P... args);
 
-    /// The entity's destroy systems. It hides the singleton's `Destroy()` on purpose: the frame
-    /// loop ends the event system through `ISingleton`, and a call on the event system with no
-    /// entity is a mistake the compiler should refuse.
-    void Destroy(Entity* entity);  // NOLINT(clang-diagnostic-overloaded-virtual)
+    /// The entity's destroy systems. The singleton's `Destroy()` is private here on purpose: the
+    /// frame loop ends the event system through `ISingleton`, and a call on the event system with
+    /// no entity is a mistake the compiler should refuse.
+    void Destroy(Entity* entity);
     void Deserialize(Entity* entity);
     /// The owner's add-component systems.
     void AddComponent(Entity* entity, Entity* component);
@@ -148,6 +148,8 @@ public:
     void Dispose() override;
 
 private:
+    using Singleton<EventSystem>::Destroy;
+
     struct Registration;
 
     // system dispatch
