@@ -1,6 +1,7 @@
 #include "samples/HotDll_Model/SampleGame.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/errors/Exception.h"
 #include "runtime/entities/EntitySceneFactory.h"
@@ -12,14 +13,33 @@ namespace Vyr::Client
 namespace
 {
 
-Scene& TopScene()
+Scene* TopSceneOrNull()
 {
     Root* root = Root::Instance();
-    if (root == nullptr || root->Scene() == nullptr)
+    return root == nullptr ? nullptr : root->Scene();
+}
+
+Scene& TopScene()
+{
+    Scene* top = TopSceneOrNull();
+    if (top == nullptr)
     {
         throw InvalidOperationException("the sample game has no root: call Entry.Init first");
     }
-    return *root->Scene();
+    return *top;
+}
+
+Scene* SceneNamed(Scene& top, std::string_view name)
+{
+    for (const auto& [id, child] : top.Children())
+    {
+        auto* scene = dynamic_cast<Scene*>(child);
+        if (scene != nullptr && scene->Name() == name)
+        {
+            return scene;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -33,15 +53,12 @@ Scene* SampleGame::CreateScene(SceneType sceneType, std::string_view name)
 
 Scene& SampleGame::FindScene(std::string_view name)
 {
-    for (const auto& [id, child] : TopScene().Children())
+    Scene* scene = SceneNamed(TopScene(), name);
+    if (scene == nullptr)
     {
-        auto* scene = dynamic_cast<Scene*>(child);
-        if (scene != nullptr && scene->Name() == name)
-        {
-            return *scene;
-        }
+        throw InvalidOperationException("the sample game has no scene " + std::string(name));
     }
-    throw InvalidOperationException("the sample game has no scene " + std::string(name));
+    return *scene;
 }
 
 LoadingComponent& SampleGame::Loading()
@@ -56,20 +73,9 @@ LoadingComponent& SampleGame::Loading()
 
 LoadingComponent* SampleGame::FindLoading()
 {
-    Root* root = Root::Instance();
-    if (root == nullptr || root->Scene() == nullptr)
-    {
-        return nullptr;
-    }
-    for (const auto& [id, child] : root->Scene()->Children())
-    {
-        auto* scene = dynamic_cast<Scene*>(child);
-        if (scene != nullptr && scene->Name() == GameSceneName)
-        {
-            return scene->GetComponent<LoadingComponent>();
-        }
-    }
-    return nullptr;
+    Scene* top = TopSceneOrNull();
+    Scene* game = top == nullptr ? nullptr : SceneNamed(*top, GameSceneName);
+    return game == nullptr ? nullptr : game->GetComponent<LoadingComponent>();
 }
 
 }  // namespace Vyr::Client
