@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 #include "host/engine/SystemInfo.h"
+#include "tests/support/TestDevice.h"
 
 namespace Vyr::Engine
 {
 namespace
 {
-
-DeviceFacts Device(std::string model, std::string id)
-{
-    DeviceFacts facts;
-    facts.DeviceModel = std::move(model);
-    facts.DeviceUniqueIdentifier = std::move(id);
-    return facts;
-}
 
 TEST(SystemInfoTest, TheMachineTellsItsFacts)
 {
@@ -39,9 +31,9 @@ TEST(SystemInfoTest, OverridesNest)
 {
     const std::string machine = SystemInfo::DeviceModel();
     {
-        const SystemInfoOverride phone(Device("Pixel 8", "phone"));
+        const SystemInfoOverride phone(Testing::DeviceWithId("phone", "Pixel 8"));
         {
-            const SystemInfoOverride tablet(Device("Tab S9", "tablet"));
+            const SystemInfoOverride tablet(Testing::DeviceWithId("tablet", "Tab S9"));
             EXPECT_EQ(SystemInfo::DeviceModel(), "Tab S9");
             EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), "tablet");
         }

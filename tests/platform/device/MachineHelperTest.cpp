@@ -7,6 +7,7 @@
 #include "host/engine/Console.h"
 #include "host/engine/SystemInfo.h"
 #include "platform/device/MachineHelper.h"
+#include "tests/support/TestDevice.h"
 
 namespace Vyr
 {
@@ -42,9 +43,7 @@ TEST(MachineHelperTest, TheWalkStopsAtEn0OrAtTheFirstAddress)
 
 TEST(MachineHelperTest, TheHashIsTheDigestOfTheIdentifierAndTheAddress)
 {
-    Engine::DeviceFacts facts;
-    facts.DeviceUniqueIdentifier = "d3v1c3";
-    const Engine::SystemInfoOverride device(facts);
+    const Engine::SystemInfoOverride device(Testing::DeviceWithId("d3v1c3"));
     const Engine::ConsoleCapture console;
     EXPECT_EQ(MachineHelper::GetMachineHash({}), MD5Helper::GenerateMD5("d3v1c3"));
     EXPECT_EQ(MachineHelper::GetMachineHash({{"wlan0", "0A1B2C3D4E5F"}}),

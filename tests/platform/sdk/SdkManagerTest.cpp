@@ -17,6 +17,7 @@
 #include "platform/sdk/SdkManagerMono.h"
 #include "tests/platform/sdk/SdkWorld.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TestDevice.h"
 
 namespace Vyr::Client
 {
@@ -401,12 +402,7 @@ TEST_F(SdkManagerAndroidTest, AnEmptyPackageAnswerChangesNothing)
     EXPECT_EQ(info.GamePid, "pid-1");
 }
 
-Engine::DeviceFacts DeviceWithId(std::string id)
-{
-    Engine::DeviceFacts facts;
-    facts.DeviceUniqueIdentifier = std::move(id);
-    return facts;
-}
+using Testing::DeviceWithId;
 
 TEST_F(SdkManagerAndroidTest, ADeviceIdWithEightZerosAnywhereGivesWayToTheEnginesIdentifier)
 {
