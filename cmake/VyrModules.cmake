@@ -36,6 +36,10 @@ function(vyr_add_module name)
   else()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})
+    # Calls between a module's own functions go straight to them, inlined where it pays, instead
+    # of through the PLT: nothing replaces a module's functions at load time. Variables and
+    # inline or template entities stay shared across modules as before.
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
     set(scope PUBLIC)
   endif()
   if(ARG_MODULES)
