@@ -114,6 +114,11 @@ std::vector<Entity*> Snapshot(const Table& table)
 
 Entity::~Entity()
 {
+    // Only an entity freed while still registered is queued; its places must not outlive it.
+    if (IsQueued())
+    {
+        LeaveQueues();
+    }
     // A restored subtree that never joined the tree is owned through its sets; once attached,
     // its members are linked and disposal empties the sets.
     for (EntitySet* set : {childrenDB.get(), componentsDB.get()})
@@ -611,10 +616,23 @@ void Entity::SetIsRegister(bool value)
         return;
     }
     SetStatus(EntityStatus::IsRegister, false);
+    if (IsQueued())
+    {
+        LeaveQueues();
+    }
     if (root != nullptr)
     {
         root->Remove(instanceId);
     }
+}
+
+void Entity::LeaveQueues() noexcept
+{
+    if (EventSystem* events = EventSystem::Instance())
+    {
+        events->UnregisterSystem(this);
+    }
+    queuePlaces.fill(NotQueued);
 }
 
 void Entity::AddToChildren(Entity* entity)

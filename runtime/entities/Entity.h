@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "runtime/entities/EntityCollections.h"
 #include "runtime/entities/EntityMarkers.h"
 #include "runtime/entities/EntityStatus.h"
+#include "runtime/events/InstanceQueueIndex.h"
 #include "runtime/events/SystemDispatch.h"
 #include "runtime/objects/DisposeObject.h"
 #include "tasks/VyrTask.h"
@@ -320,6 +322,22 @@ protected:
 private:
     friend class EntitySerialization;
     friend class EventSystem;
+    friend class InstanceQueue;
+
+    static constexpr std::uint32_t NotQueued = UINT32_MAX;
+    [[nodiscard]] bool IsQueued() const noexcept
+    {
+        for (const std::uint32_t place : queuePlaces)
+        {
+            if (place != NotQueued)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// Clears the entity's places in the frame queues, which hold it by pointer.
+    void LeaveQueues() noexcept;
 
     [[nodiscard]] bool Has(EntityStatus flag) const noexcept { return (status & flag) != EntityStatus::None; }
 
@@ -489,13 +507,6 @@ private:
     }
 
     std::int64_t instanceId = 0;
-    EntityStatus status = EntityStatus::None;
-    mutable std::uint8_t markers = 0;
-    // The key of the runtime type; 0 until known.
-    mutable TypeKey::Value typeKey = 0;
-    // The event system's systems of this entity's type, for the tables of `systemsGeneration`.
-    mutable const OneTypeSystems* systemsOfType = nullptr;
-    mutable std::uint64_t systemsGeneration = 0;
     Entity* parent = nullptr;
     std::int64_t id = 0;
     Entity* domain = nullptr;
@@ -503,6 +514,18 @@ private:
     std::unique_ptr<EntityChildMap> children;
     std::unique_ptr<EntitySet> componentsDB;
     std::unique_ptr<EntityComponentMap> components;
+    EntityStatus status = EntityStatus::None;
+    mutable std::uint8_t markers = 0;
+    // The key of the runtime type; 0 until known.
+    mutable TypeKey::Value typeKey = 0;
+    // What a frame drain reads and writes comes last, next to the first fields of the derived
+    // class, which the systems it calls read: one cache line serves both.
+    // The event system's systems of this entity's type, for the tables of `systemsGeneration`.
+    mutable const OneTypeSystems* systemsOfType = nullptr;
+    mutable std::uint64_t systemsGeneration = 0;
+    // Its place in each frame queue, kept by the queues.
+    std::array<std::uint32_t, static_cast<std::size_t>(InstanceQueueIndex::Max)> queuePlaces{
+        NotQueued, NotQueued, NotQueued};
 };
 
 }  // namespace Vyr

@@ -1,6 +1,7 @@
 #include "runtime/events/EventSystem.h"
 
 #include <string>
+#include <utility>
 
 #include "core/MainThread.h"
 #include "core/errors/Exception.h"
@@ -9,7 +10,6 @@
 #include "core/reflection/TypeMap.h"
 #include "runtime/entities/Entity.h"
 #include "runtime/entities/EntityTypeName.h"
-#include "runtime/entities/Root.h"
 #include "runtime/entities/Scene.h"
 #include "runtime/events/BaseAttribute.h"
 #include "runtime/events/EventAttribute.h"
@@ -126,29 +126,226 @@ void TypeSystems::Seal()
     }
 }
 
-void InstanceQueue::Enqueue(std::int64_t instanceId)
+void InstanceQueue::Grow(std::size_t atLeast)
 {
-    if (count == ring.size())
+    std::size_t size = ring.empty() ? 64 : ring.size();
+    while (size < atLeast)
     {
-        std::vector<std::int64_t> grown(ring.empty() ? 64 : ring.size() * 2);
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            grown[i] = ring[(head + i) & (ring.size() - 1)];
-        }
-        ring = std::move(grown);
-        head = 0;
+        size *= 2;
     }
-    // The ring is a power of two in size, so positions wrap with a mask rather than a division.
-    ring[(head + count) & (ring.size() - 1)] = instanceId;
-    ++count;
+    if (size > std::size_t{IndexMask / 2 + 1})
+    {
+        throw InvalidOperationException("a frame queue cannot hold more entities");
+    }
+    std::vector<Entity*> grown(size);
+    // Every entity keeps its position; only its slot in the larger ring changes.
+    for (std::uint32_t position = head; position != tail; position = (position + 1) & IndexMask)
+    {
+        grown[position & (size - 1)] = ring[Slot(position)];
+    }
+    ring = std::move(grown);
 }
 
-std::int64_t InstanceQueue::Dequeue() noexcept
+void InstanceQueue::Enqueue(Entity* entity)
 {
-    const std::int64_t instanceId = ring[head];
-    head = (head + 1) & (ring.size() - 1);
-    --count;
-    return instanceId;
+    if (draining)
+    {
+        entity->queuePlaces[index] = PendingFlag | static_cast<std::uint32_t>(pending.size());
+        pending.push_back(Pending{entity, served});
+        return;
+    }
+    const std::uint32_t count = (tail - head) & IndexMask;
+    if (count == ring.size())
+    {
+        Grow(ring.size() + 1);
+    }
+    ring[Slot(tail)] = entity;
+    entity->queuePlaces[index] = tail;
+    tail = (tail + 1) & IndexMask;
+}
+
+void InstanceQueue::Remove(Entity* entity) noexcept
+{
+    std::uint32_t& place = entity->queuePlaces[index];
+    // A place recorded by another event system's queue finds another entity here, or none.
+    if ((place & PendingFlag) != 0)
+    {
+        const std::size_t at = place & ~PendingFlag;
+        if (draining && at < pending.size() && pending[at].entity == entity)
+        {
+            pending[at].entity = nullptr;
+        }
+    }
+    else if (place != Entity::NotQueued && !ring.empty() && ring[Slot(place)] == entity)
+    {
+        ring[Slot(place)] = nullptr;
+    }
+    place = Entity::NotQueued;
+}
+
+template <typename SystemsOf, typename Run>
+void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
+{
+    if (draining)
+    {
+        // A system that starts the same drain again gets nothing: the outer drain serves everyone.
+        return;
+    }
+    const std::uint32_t first = head;
+    const std::uint32_t count = (tail - head) & IndexMask;
+    if (count == 0)
+    {
+        return;
+    }
+    draining = true;
+    drainCount = count;
+    drainRead = 0;
+    served = 0;
+    // Ends the drain however the loop ends; it reads the progress the loop stores, so the loop's
+    // own counters stay in registers.
+    class Ending
+    {
+    public:
+        Ending(InstanceQueue& queue, std::uint32_t first) noexcept : queue(queue), first(first) {}
+        Ending(const Ending&) = delete;
+        Ending& operator=(const Ending&) = delete;
+        Ending(Ending&&) = delete;
+        Ending& operator=(Ending&&) = delete;
+        ~Ending() { queue.EndDrain(first); }
+
+    private:
+        InstanceQueue& queue;
+        std::uint32_t first;
+    } const ending(*this, first);
+    // The entities served stay where they are; once one has been dropped, the ones after it move
+    // down over the gap. In a frame in which no entity left, the drain writes nothing but its
+    // progress.
+    const std::size_t mask = ring.size() - 1;
+    const std::size_t place = index;
+    Entity** const slots = ring.data();
+    std::uint32_t written = 0;
+    for (std::uint32_t read = 0; read < count;)
+    {
+        Entity* entity = slots[(first + read) & mask];
+        drainRead = ++read;
+        // A null place is an entity that stopped being registered since it was queued.
+        if (entity == nullptr)
+        {
+            continue;
+        }
+        const auto* systems = systemsOf(entity);
+        if (systems == nullptr || systems->empty())
+        {
+            entity->queuePlaces[place] = Entity::NotQueued;
+            continue;
+        }
+        if (written + 1 != read)
+        {
+            const std::uint32_t position = (first + written) & IndexMask;
+            slots[position & mask] = entity;
+            entity->queuePlaces[place] = position;
+        }
+        served = ++written;
+        run(entity, *systems);
+    }
+}
+
+void InstanceQueue::EndDrain(std::uint32_t first) noexcept
+{
+    const std::uint32_t unread = drainCount - drainRead;
+    if (unread != 0)
+    {
+        // Only a failing look-up ends a drain early. What it did not read goes back ahead of what
+        // it served, as when the served ones had gone to the tail one by one: close the gap the
+        // read left, then rotate the unread ones to the front by three reversals.
+        const auto at = [this, first](std::uint32_t offset) -> Entity*&
+        { return ring[Slot((first + offset) & IndexMask)]; };
+        for (std::uint32_t offset = 0; offset < unread; ++offset)
+        {
+            at(served + offset) = at(drainRead + offset);
+        }
+        const auto reverse = [&at](std::uint32_t from, std::uint32_t to)
+        {
+            while (from + 1 < to)
+            {
+                std::swap(at(from), at(to - 1));
+                ++from;
+                --to;
+            }
+        };
+        const std::uint32_t length = served + unread;
+        reverse(0, served);
+        reverse(served, length);
+        reverse(0, length);
+        for (std::uint32_t offset = 0; offset < length; ++offset)
+        {
+            if (Entity* entity = at(offset))
+            {
+                entity->queuePlaces[index] = (first + offset) & IndexMask;
+            }
+        }
+    }
+    head = first;
+    tail = (first + unread + served) & IndexMask;
+    draining = false;
+    MergePending(unread);
+}
+
+void InstanceQueue::MergePending(std::uint32_t unread) noexcept
+{
+    if (pending.empty())
+    {
+        return;
+    }
+    const auto queued = static_cast<std::uint32_t>((tail - head) & IndexMask);
+    const std::size_t total = queued + pending.size();
+    if (total > ring.size())
+    {
+        try
+        {
+            Grow(total);
+        }
+        catch (...)
+        {
+            // No room to merge: the entities set aside leave the queue rather than overwrite it.
+            for (const Pending& aside : pending)
+            {
+                if (aside.entity != nullptr)
+                {
+                    aside.entity->queuePlaces[index] = Entity::NotQueued;
+                }
+            }
+            pending.clear();
+            return;
+        }
+    }
+    // From the back: each served entity moves up by the number of entities set aside before it;
+    // the unread ones ahead of them stay.
+    std::size_t moved = queued;
+    for (std::size_t at = pending.size(); at-- > 0;)
+    {
+        const Pending& aside = pending[at];
+        while (moved > unread + aside.after)
+        {
+            --moved;
+            const auto from = static_cast<std::uint32_t>((head + moved) & IndexMask);
+            const auto to = static_cast<std::uint32_t>((head + moved + at + 1) & IndexMask);
+            Entity* entity = ring[Slot(from)];
+            ring[Slot(to)] = entity;
+            if (entity != nullptr)
+            {
+                entity->queuePlaces[index] = to;
+            }
+        }
+        const auto to = static_cast<std::uint32_t>((head + unread + aside.after + at) & IndexMask);
+        ring[Slot(to)] = aside.entity;
+        if (aside.entity != nullptr)
+        {
+            aside.entity->queuePlaces[index] = to;
+        }
+    }
+    tail = static_cast<std::uint32_t>((head + total) & IndexMask);
+    pending.clear();
 }
 
 namespace
@@ -259,7 +456,7 @@ const TypeInfo& EventSystem::GetType(std::string_view typeName) const
     return registration->allTypes.At(typeName);
 }
 
-void EventSystem::RegisterSystem(const Entity* entity)
+void EventSystem::RegisterSystem(Entity* entity)
 {
     const OneTypeSystems* one = TypeSystemsOf(entity);
     if (one == nullptr)
@@ -270,7 +467,18 @@ void EventSystem::RegisterSystem(const Entity* entity)
     {
         if (one->QueueFlag.at(index))
         {
-            queues.at(index).Enqueue(entity->InstanceId());
+            queues.at(index).Enqueue(entity);
+        }
+    }
+}
+
+void EventSystem::UnregisterSystem(Entity* entity) noexcept
+{
+    for (std::size_t index = 0; index < queues.size(); ++index)
+    {
+        if (entity->queuePlaces[index] != Entity::NotQueued)
+        {
+            queues[index].Remove(entity);
         }
     }
 }
@@ -358,26 +566,15 @@ void EventSystem::Load()
 template <typename System>
 void EventSystem::Drain(InstanceQueueIndex index)
 {
-    InstanceQueue& queue = queues.at(static_cast<std::size_t>(index));
-    const Root* root = Root::Instance();
-    // Ids queued during this drain wait behind the ones counted here, for the next drain.
-    for (std::size_t remaining = queue.Count(); remaining > 0; --remaining)
-    {
-        const std::int64_t instanceId = queue.Dequeue();
-        Entity* entity = root == nullptr ? nullptr : root->Get(instanceId);
-        if (entity == nullptr || entity->IsDisposed())
-        {
-            continue;
-        }
-        // The list stays alive for the whole loop even when a system reloads the tables.
-        const OneTypeSystems* one = TypeSystemsOf(entity);
-        if (one == nullptr || one->Of<System>().empty())
-        {
-            continue;
-        }
-        queue.Enqueue(instanceId);
-        RunEach(one->Of<System>(), entity);
-    }
+    // The list stays alive for the whole call even when a system reloads the tables.
+    queues.at(static_cast<std::size_t>(index))
+        .Drain(
+            [this](const Entity* entity) -> const std::vector<System*>*
+            {
+                const OneTypeSystems* one = TypeSystemsOf(entity);
+                return one == nullptr ? nullptr : &one->Of<System>();
+            },
+            [](Entity* entity, const std::vector<System*>& systems) { RunEach(systems, entity); });
 }
 
 const std::vector<EventSystem::EventInfo>* EventSystem::EventsOf(std::type_index argumentType) const

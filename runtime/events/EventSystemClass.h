@@ -77,9 +77,13 @@ public:
     // ---- frame queues ----
 
     /// Queues a newly registered entity in the frame queues its type's systems ask for.
-    void RegisterSystem(const Entity* entity);
+    void RegisterSystem(Entity* entity);
 
-    /// Ids waiting in a frame queue (disposed entities' ids included until a drain drops them).
+    /// Takes an entity that stops being registered out of the frame queues.
+    void UnregisterSystem(Entity* entity) noexcept;
+
+    /// Places taken in a frame queue (disposed entities' places included until a drain drops
+    /// them).
     [[nodiscard]] std::size_t QueueCount(InstanceQueueIndex index) const;
 
     /// The per-frame drain; first frees the entities disposed during the previous frame.
@@ -219,7 +223,9 @@ private:
     };
     mutable std::array<TypeCacheEntry, 64> typeCache{};
     std::vector<std::unique_ptr<Registration>> retired;
-    std::array<InstanceQueue, static_cast<std::size_t>(InstanceQueueIndex::Max)> queues;
+    std::array<InstanceQueue, static_cast<std::size_t>(InstanceQueueIndex::Max)> queues{
+        InstanceQueue(InstanceQueueIndex::Update), InstanceQueue(InstanceQueueIndex::LateUpdate),
+        InstanceQueue(InstanceQueueIndex::Load)};
 };
 
 }  // namespace Vyr

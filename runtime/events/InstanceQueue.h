@@ -4,22 +4,83 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/events/InstanceQueueIndex.h"
+
 namespace Vyr
 {
 
-/// One of the event system's frame queues: a first-in-first-out ring of instance ids. Moving an
-/// id from head to tail allocates nothing, so the frame drains allocate nothing per entity.
+class Entity;
+
+/// One of the event system's frame queues: a first-in-first-out ring of registered entities.
+///
+/// Each entity records where it stands, so unregistering clears its place at once and a drain
+/// reads the entity straight from the ring: no look-up by instance id, and a place once cleared
+/// never leads to memory that went back to the allocator or the pool. A cleared place still
+/// counts until a drain passes it.
+///
+/// A drain moves every entity it serves from the head to the tail. Entities queued while it runs
+/// (by the systems it calls) are set aside with the number of entities served before them and
+/// merged into that position when it ends, which gives the order a plain dequeue-and-requeue
+/// loop gives, while the drain's own positions stay in registers rather than in memory the
+/// systems' calls could change.
 class InstanceQueue
 {
 public:
-    [[nodiscard]] std::size_t Count() const noexcept { return count; }
-    void Enqueue(std::int64_t instanceId);
-    std::int64_t Dequeue() noexcept;
+    explicit InstanceQueue(InstanceQueueIndex index) noexcept : index(static_cast<std::size_t>(index)) {}
+
+    /// Places taken, cleared ones included.
+    [[nodiscard]] std::size_t Count() const noexcept
+    {
+        if (draining)
+        {
+            return drainCount - drainRead + served + pending.size();
+        }
+        return (tail - head) & IndexMask;
+    }
+    void Enqueue(Entity* entity);
+    /// Clears the entity's place, if it stands in this queue.
+    void Remove(Entity* entity) noexcept;
+
+    /// Serves each entity queued when the call starts, in order: `systemsOf(entity)` gives the
+    /// systems to run (null or empty drops the entity from the queue), `run(entity, systems)`
+    /// runs them once the entity has its place at the tail again. Defined beside the event
+    /// system's drains, its only callers.
+    template <typename SystemsOf, typename Run>
+    void Drain(const SystemsOf& systemsOf, const Run& run);
 
 private:
-    std::vector<std::int64_t> ring;
-    std::size_t head = 0;
-    std::size_t count = 0;
+    // Positions count up modulo 2^31 and a ring slot is a position masked by the ring's size (a
+    // power of two), so growing the ring keeps every position. The top bit marks an entity set
+    // aside during a drain, the rest of it indexing `pending`.
+    static constexpr std::uint32_t IndexMask = 0x7FFF'FFFFU;
+    static constexpr std::uint32_t PendingFlag = 0x8000'0000U;
+
+    struct Pending
+    {
+        Entity* entity;
+        // How many entities the drain had served when this one was queued.
+        std::uint32_t after;
+    };
+
+    void Grow(std::size_t atLeast);
+    void EndDrain(std::uint32_t first) noexcept;
+    void MergePending(std::uint32_t unread) noexcept;
+    [[nodiscard]] std::size_t Slot(std::uint32_t position) const noexcept
+    {
+        return position & (ring.size() - 1);
+    }
+
+    std::size_t index;
+    std::vector<Entity*> ring;
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    bool draining = false;
+    // While draining: the entities it started with, how many it has read and how many it has
+    // served (each served one is queued again).
+    std::uint32_t drainCount = 0;
+    std::uint32_t drainRead = 0;
+    std::uint32_t served = 0;
+    std::vector<Pending> pending;
 };
 
 }  // namespace Vyr

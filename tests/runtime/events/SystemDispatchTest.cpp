@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ class Ticker : public Entity
 public:
     bool DisposeInUpdate = false;
     bool SpawnInUpdate = false;
+    Ticker* Spawned = nullptr;
+    // Disposes what that ticker spawned, in its own update.
+    Ticker* DisposeSpawnOf = nullptr;
 };
 
 // Disposes itself in its first update system and spawns a pooled successor of its own type.
@@ -75,7 +80,11 @@ protected:
         if (self->SpawnInUpdate)
         {
             self->SpawnInUpdate = false;
-            static_cast<void>(self->Parent()->AddChildWithId<Ticker>(self->Id() + 100));
+            self->Spawned = self->Parent()->AddChildWithId<Ticker>(self->Id() + 100);
+        }
+        if (self->DisposeSpawnOf != nullptr && self->DisposeSpawnOf->Spawned != nullptr)
+        {
+            self->DisposeSpawnOf->Spawned->Dispose();
         }
         if (self->DisposeInUpdate)
         {
@@ -274,6 +283,73 @@ TEST_F(SystemDispatchTest, AnEntityRegisteredDuringTheDrainIsFirstServedInTheNex
     calls.clear();
     Update();
     EXPECT_EQ(calls, (std::vector<std::string>{"A 1", "B 1", "C 1", "A 101", "B 101", "C 101"}));
+}
+
+TEST_F(SystemDispatchTest, EntitiesQueuedDuringADrainFollowTheOneServedWhenTheyCameAndAnyMayLeaveMeanwhile)
+{
+    std::vector<Ticker*> tickers;
+    for (std::int64_t id = 1; id <= 5; ++id)
+    {
+        tickers.push_back(Top().AddChildWithId<Ticker>(id));
+    }
+    tickers[0]->SpawnInUpdate = true;
+    tickers[1]->DisposeInUpdate = true;
+    tickers[2]->SpawnInUpdate = true;
+    // Disposes 101 while it still waits for its place.
+    tickers[3]->DisposeSpawnOf = tickers[0];
+    Update();
+    const auto served = []
+    {
+        std::vector<std::string> ids;
+        for (const std::string& call : calls)
+        {
+            if (call.starts_with("A "))
+            {
+                ids.push_back(call.substr(2));
+            }
+        }
+        return ids;
+    };
+    EXPECT_EQ(served(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    // Disposed places count until a drain passes them: 1 101 2 3 103 4 5.
+    EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Update), 7U);
+
+    calls.clear();
+    Update();
+    EXPECT_EQ(served(), (std::vector<std::string>{"1", "3", "103", "4", "5"}));
+    EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Update), 5U);
+}
+
+TEST_F(SystemDispatchTest, AQueueThatGrowsKeepsItsOrderAndItsEntitiesLeaveFromAnyPlace)
+{
+    // Past the ring's first size, with entities gone from the middle before and after it grows.
+    std::vector<Ticker*> tickers;
+    for (std::int64_t id = 1; id <= 200; ++id)
+    {
+        tickers.push_back(Top().AddChildWithId<Ticker>(id));
+        if (id == 40)
+        {
+            tickers[9]->Dispose();
+        }
+    }
+    tickers[150]->Dispose();
+    Update();
+    tickers[99]->Dispose();
+    calls.clear();
+    Update();
+    std::vector<std::string> expected;
+    for (std::int64_t id = 1; id <= 200; ++id)
+    {
+        if (id != 10 && id != 100 && id != 151)
+        {
+            expected.push_back("C " + std::to_string(id));
+        }
+    }
+    std::vector<std::string> served;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(served),
+                 [](const std::string& call) { return call.starts_with("C "); });
+    EXPECT_EQ(served, expected);
+    EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Update), 197U);
 }
 
 TEST_F(SystemDispatchTest, AnEntityDisposedInItsOwnUpdateFinishesTheDrainAndIsDroppedAfter)
