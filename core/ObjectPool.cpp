@@ -1,5 +1,6 @@
 #include "core/ObjectPool.h"
 
+#include <algorithm>
 #include <boost/core/demangle.hpp>
 #include <string>
 
@@ -28,28 +29,29 @@ ObjectPool::Queue* ObjectPool::RecentQueue(const std::type_info& type)
     return &found->second;
 }
 
-void ObjectPool::Queue::push_back(std::unique_ptr<Object> object)
+void ObjectPool::Queue::Grow()
 {
-    if (count == ring.size())
+    std::vector<std::unique_ptr<Object>> grown(ring.empty() ? 8 : ring.size() * 2);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        std::vector<std::unique_ptr<Object>> grown(ring.empty() ? 8 : ring.size() * 2);
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            grown[i] = std::move(ring[(head + i) & (ring.size() - 1)]);
-        }
-        ring = std::move(grown);
-        head = 0;
+        grown[i] = std::move(ring[(head + i) & (ring.size() - 1)]);
     }
-    ring[(head + count) & (ring.size() - 1)] = std::move(object);
-    ++count;
+    ring = std::move(grown);
+    head = 0;
 }
 
-std::unique_ptr<Object> ObjectPool::Queue::PopFront() noexcept
+ObjectPool::Queue* ObjectPool::KeyQueue(TypeKey::Value key, const std::type_info& type)
 {
-    std::unique_ptr<Object> front = std::move(ring[head]);
-    head = (head + 1) & (ring.size() - 1);
-    --count;
-    return front;
+    Queue* queue = RecentQueue(type);
+    if (queue != nullptr)
+    {
+        if (key >= byKey.size())
+        {
+            byKey.resize(key + 1, nullptr);
+        }
+        byKey[key] = queue;
+    }
+    return queue;
 }
 
 std::unique_ptr<Object> ObjectPool::TakeIdle(Queue* queue)
@@ -92,11 +94,39 @@ void ObjectPool::Recycle(std::unique_ptr<Object> obj)
     {
         queue = &pool[std::type_index(type)];
     }
-    if (queue->size() > MaxIdleCount)
+    Keep(*queue, std::move(obj));
+}
+
+void ObjectPool::Recycle(std::unique_ptr<Object> obj, TypeKey::Value key)
+{
+    MainThread::Check("ObjectPool");
+    if (obj == nullptr)
+    {
+        throw ArgumentNullException("Value cannot be null. (Parameter 'obj')");
+    }
+    Queue* queue = QueueOfKey(key);
+    if (queue == nullptr)
+    {
+        const Object& object = *obj;
+        const std::type_info& type = typeid(object);
+        queue = KeyQueue(key, type);
+        if (queue == nullptr)
+        {
+            queue = &pool[std::type_index(type)];
+            byKey.resize(std::max<std::size_t>(byKey.size(), key + 1), nullptr);
+            byKey[key] = queue;
+        }
+    }
+    Keep(*queue, std::move(obj));
+}
+
+void ObjectPool::Keep(Queue& queue, std::unique_ptr<Object> obj)
+{
+    if (queue.size() > MaxIdleCount)
     {
         return;
     }
-    queue->push_back(std::move(obj));
+    queue.push_back(std::move(obj));
 }
 
 std::size_t ObjectPool::Count(std::type_index type) const

@@ -12,6 +12,7 @@
 #include "core/MainThread.h"
 #include "core/Object.h"
 #include "core/Singleton.h"
+#include "core/reflection/TypeKey.h"
 
 namespace Vyr
 {
@@ -35,9 +36,14 @@ public:
     [[nodiscard]] std::unique_ptr<T> Fetch()
     {
         MainThread::Check("ObjectPool");
-        if (std::unique_ptr<Object> idle = TakeIdle(RecentQueue(typeid(T))))
+        Queue* queue = QueueOfKey(TypeKeyOf<T>());
+        if (queue == nullptr)
         {
-            return std::unique_ptr<T>(static_cast<T*>(idle.release()));
+            queue = KeyQueue(TypeKeyOf<T>(), typeid(T));
+        }
+        if (queue != nullptr && !queue->empty())
+        {
+            return std::unique_ptr<T>(static_cast<T*>(queue->PopFront().release()));
         }
         return std::make_unique<T>();
     }
@@ -45,6 +51,10 @@ public:
     /// Keeps `obj` for a later fetch of its exact runtime type, or destroys it when that type's
     /// queue is full. Throws ArgumentNullException for null.
     void Recycle(std::unique_ptr<Object> obj);
+
+    /// The same, for a caller that knows the key of the object's exact runtime type
+    /// (`TypeKey::Of(typeid(*obj))`), which spares finding it.
+    void Recycle(std::unique_ptr<Object> obj, TypeKey::Value key);
 
     /// How many idle objects of exactly `type` are kept.
     [[nodiscard]] std::size_t Count(std::type_index type) const;
@@ -57,20 +67,48 @@ private:
     public:
         [[nodiscard]] bool empty() const noexcept { return count == 0; }
         [[nodiscard]] std::size_t size() const noexcept { return count; }
-        void push_back(std::unique_ptr<Object> object);
-        [[nodiscard]] std::unique_ptr<Object> PopFront() noexcept;
+        void push_back(std::unique_ptr<Object> object)
+        {
+            if (count == ring.size())
+            {
+                Grow();
+            }
+            ring[(head + count) & (ring.size() - 1)] = std::move(object);
+            ++count;
+        }
+        [[nodiscard]] std::unique_ptr<Object> PopFront() noexcept
+        {
+            std::unique_ptr<Object> front = std::move(ring[head]);
+            head = (head + 1) & (ring.size() - 1);
+            --count;
+            return front;
+        }
 
     private:
+        void Grow();
+
         std::vector<std::unique_ptr<Object>> ring;  // a power of two in size, or empty
         std::size_t head = 0;
         std::size_t count = 0;
     };
+
+    /// The queue of the type of that key, when it exists and has been seen under its key.
+    [[nodiscard]] Queue* QueueOfKey(TypeKey::Value key) const noexcept
+    {
+        return key < byKey.size() ? byKey[key] : nullptr;
+    }
+    /// Finds the queue of `type` by the type and files it under its key, or null when there is
+    /// none yet.
+    [[nodiscard]] Queue* KeyQueue(TypeKey::Value key, const std::type_info& type);
+    static void Keep(Queue& queue, std::unique_ptr<Object> obj);
 
     /// The queue of `type` when it exists, found through the recently used ones first.
     [[nodiscard]] Queue* RecentQueue(const std::type_info& type);
     [[nodiscard]] static std::unique_ptr<Object> TakeIdle(Queue* queue);
 
     std::unordered_map<std::type_index, Queue> pool;
+    // The queues by the key of their type, for the callers that know it: a look-up by index.
+    std::vector<Queue*> byKey;
 
     // Hashing a type's name costs more than the queue operation itself, and code pools a handful
     // of types at a time; so the last few queues are kept by the address of their type's

@@ -28,7 +28,8 @@ namespace
 struct DisposedEntity
 {
     std::unique_ptr<Entity> entity;
-    bool pooled;
+    // The key of its runtime type when it goes back to the pool, 0 otherwise.
+    TypeKey::Value poolKey;
 };
 
 struct DisposedGenerations
@@ -51,13 +52,13 @@ DisposedGenerations& Disposed()
 void RecycleOrFree(DisposedEntity released) noexcept
 {
     ObjectPool* pool = ObjectPool::Instance();
-    if (!released.pooled || pool == nullptr)
+    if (released.poolKey == 0 || pool == nullptr)
     {
         return;
     }
     try
     {
-        pool->Recycle(std::move(released.entity));
+        pool->Recycle(std::move(released.entity), released.poolKey);
     }
     catch (...)
     {
@@ -80,7 +81,7 @@ void RecycleTable(std::unique_ptr<T>& table)
 {
     if (ObjectPool* pool = ObjectPool::Instance())
     {
-        pool->Recycle(std::move(table));
+        pool->Recycle(std::move(table), TypeKeyOf<T>());
     }
     table.reset();
 }
@@ -921,9 +922,9 @@ void Entity::Dispose()
 
 void Entity::Release() noexcept
 {
-    const bool pooled = IsFromPool();
+    const TypeKey::Value poolKey = IsFromPool() ? KeyOfType() : 0;
     status = EntityStatus::None;
-    Disposed().disposed.push_back(DisposedEntity{std::unique_ptr<Entity>(this), pooled});
+    Disposed().disposed.push_back(DisposedEntity{std::unique_ptr<Entity>(this), poolKey});
 }
 
 void Entity::ReleaseDisposed() noexcept

@@ -1,6 +1,7 @@
 #include "runtime/entities/Root.h"
 
 #include <algorithm>
+#include <bit>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_set>
@@ -41,65 +42,52 @@ private:
 
 std::size_t Root::InstanceIndex::Home(std::int64_t instanceId) const noexcept
 {
-    // Instance ids count up within a second (the low 18 bits), and the frame drains look them up
-    // in that order: neighbours stay neighbours, so a drain walks the table nearly in sequence.
-    // The second and the process only move the run to another place in the table.
-    const auto bits = static_cast<std::uint64_t>(instanceId);
-    return static_cast<std::size_t>(bits + (bits >> 18U) * 0x9E3779B97F4A7C15ULL) & (slots.size() - 1);
+    // Instance ids count up, so their low bits alone would pile up in runs; the multiplication
+    // spreads every bit of the id over the top bits, which pick the slot.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(instanceId) * 0x9E3779B97F4A7C15ULL) >>
+                                    shift);
 }
 
-void Root::InstanceIndex::Grow()
+void Root::InstanceIndex::Rebuild(std::size_t capacity)
 {
-    // Room for twice the live entities at most half full, so a table of removals shrinks back.
-    std::size_t capacity = 64;
-    while (capacity < live * 4)
-    {
-        capacity *= 2;
-    }
-    spare.assign(capacity, Slot{});  // within its capacity when the size stays
-    spare.swap(slots);
+    std::vector<Slot> previous(capacity);
+    previous.swap(slots);
+    shift = 64U - static_cast<unsigned>(std::countr_zero(capacity));
     live = 0;
-    used = 0;
-    for (const Slot& slot : spare)
+    for (const Slot& slot : previous)
     {
         if (slot.entity != nullptr)
         {
-            static_cast<void>(Insert(slot.instanceId, slot.entity));
+            Place(slot);
         }
     }
+}
+
+void Root::InstanceIndex::Place(const Slot& entry) noexcept
+{
+    const std::size_t mask = slots.size() - 1;
+    std::size_t index = Home(entry.instanceId);
+    while (slots[index].entity != nullptr)
+    {
+        index = (index + 1) & mask;
+    }
+    slots[index] = entry;
+    ++live;
 }
 
 bool Root::InstanceIndex::Insert(std::int64_t instanceId, Entity* entity)
 {
-    if ((used + 1) * 2 > slots.size())
+    if (Find(instanceId) != nullptr)
     {
-        Grow();
+        return false;
     }
-    const std::size_t mask = slots.size() - 1;
-    Slot* reusable = nullptr;
-    for (std::size_t index = Home(instanceId);; index = (index + 1) & mask)
+    // At most half full, so a probe ends after a slot or two.
+    if ((live + 1) * 2 > slots.size())
     {
-        Slot& slot = slots[index];
-        if (!slot.used)
-        {
-            Slot& target = reusable != nullptr ? *reusable : slot;
-            if (!target.used)
-            {
-                ++used;
-            }
-            target = Slot{instanceId, entity, true};
-            ++live;
-            return true;
-        }
-        if (slot.entity != nullptr && slot.instanceId == instanceId)
-        {
-            return false;
-        }
-        if (slot.entity == nullptr && reusable == nullptr)
-        {
-            reusable = &slot;
-        }
+        Rebuild(slots.empty() ? MinCapacity : slots.size() * 2);
     }
+    Place(Slot{instanceId, entity});
+    return true;
 }
 
 void Root::InstanceIndex::Erase(std::int64_t instanceId) noexcept
@@ -109,14 +97,38 @@ void Root::InstanceIndex::Erase(std::int64_t instanceId) noexcept
         return;
     }
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t index = Home(instanceId); slots[index].used; index = (index + 1) & mask)
+    std::size_t gap = Home(instanceId);
+    while (slots[gap].entity == nullptr || slots[gap].instanceId != instanceId)
     {
-        Slot& slot = slots[index];
-        if (slot.entity != nullptr && slot.instanceId == instanceId)
+        if (slots[gap].entity == nullptr)
         {
-            slot.entity = nullptr;
-            --live;
             return;
+        }
+        gap = (gap + 1) & mask;
+    }
+    // Entries after the gap that would no longer be found past it move back into it, so no
+    // removal leaves a marker behind and probes stay as short as the table's fill allows.
+    for (std::size_t next = (gap + 1) & mask; slots[next].entity != nullptr; next = (next + 1) & mask)
+    {
+        const std::size_t home = Home(slots[next].instanceId);
+        // The entry may fill the gap when its home is not cyclically within (gap, next].
+        if (((next - home) & mask) >= ((next - gap) & mask))
+        {
+            slots[gap] = slots[next];
+            gap = next;
+        }
+    }
+    slots[gap] = Slot{};
+    --live;
+    // A table left mostly empty after a peak shrinks back; failing to allocate only keeps it.
+    if (slots.size() > MinCapacity && live * 8 < slots.size())
+    {
+        try
+        {
+            Rebuild(slots.size() / 2);
+        }
+        catch (...)
+        {
         }
     }
 }
@@ -128,12 +140,11 @@ Entity* Root::InstanceIndex::Find(std::int64_t instanceId) const noexcept
         return nullptr;
     }
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t index = Home(instanceId); slots[index].used; index = (index + 1) & mask)
+    for (std::size_t index = Home(instanceId); slots[index].entity != nullptr; index = (index + 1) & mask)
     {
-        const Slot& slot = slots[index];
-        if (slot.entity != nullptr && slot.instanceId == instanceId)
+        if (slots[index].instanceId == instanceId)
         {
-            return slot.entity;
+            return slots[index].entity;
         }
     }
     return nullptr;

@@ -49,8 +49,8 @@ public:
 
 private:
     /// Entities by instance id in one open-addressed table: registering and unregistering, done
-    /// for every entity, allocate nothing once the table has grown, and a look-up from the frame
-    /// drains touches one slot.
+    /// for every entity, allocate nothing once the table has grown, and a removal moves the
+    /// entries behind it back rather than leaving a marker, so the table never fills with them.
     class InstanceIndex
     {
     public:
@@ -72,24 +72,23 @@ private:
         }
 
     private:
-        // A slot is live while it holds an entity; an emptied one keeps `used` so that probes
-        // for later keys go on past it.
+        // A slot is free while it holds no entity.
         struct Slot
         {
             std::int64_t instanceId = 0;
             Entity* entity = nullptr;
-            bool used = false;
         };
 
+        static constexpr std::size_t MinCapacity = 64;
+
         [[nodiscard]] std::size_t Home(std::int64_t instanceId) const noexcept;
-        void Grow();
+        void Rebuild(std::size_t capacity);
+        void Place(const Slot& entry) noexcept;
 
         std::vector<Slot> slots;
-        // The table before the last rebuild, kept so that a rebuild at the same size (to clear the
-        // emptied slots that entities coming and going leave) allocates nothing.
-        std::vector<Slot> spare;
+        // 64 minus the bits of a slot index: the top bits of the mixed id pick the slot.
+        unsigned shift = 64;
         std::size_t live = 0;
-        std::size_t used = 0;
     };
 
     InstanceIndex allEntities;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors/Exception.h"
@@ -160,6 +162,48 @@ TEST(RootTest, TheIndexFollowsManyRegistrationsAndRemovals)
     EXPECT_EQ(living, 1500U);
     EXPECT_EQ(Root::Instance()->Get(-1), nullptr);
     EXPECT_THROW(Root::Instance()->Add(heroes.back()), ArgumentException);
+}
+
+TEST(RootTest, RemovalsInAnyOrderKeepEveryOtherEntityFoundAsTheIndexShrinksBack)
+{
+    const Testing::RuntimeWorld world;
+    Scene& top = Testing::RuntimeWorld::TopScene();
+    std::vector<Hero*> heroes;
+    for (int i = 0; i < 4000; ++i)
+    {
+        heroes.push_back(top.AddChild<Hero>());
+    }
+    // A fixed scramble of the order, so removals land before, inside and after runs of entries.
+    std::uint32_t state = 12345;
+    for (std::size_t i = heroes.size() - 1; i > 0; --i)
+    {
+        state = state * 1664525U + 1013904223U;
+        std::swap(heroes[i], heroes[state % (i + 1)]);
+    }
+    std::vector<std::int64_t> gone;
+    for (std::size_t i = 0; i < heroes.size(); ++i)
+    {
+        if (i % 50 != 0)
+        {
+            gone.push_back(heroes[i]->InstanceId());
+            heroes[i]->Dispose();
+        }
+        if (i % 500 == 0)
+        {
+            for (std::size_t kept = i + 1; kept < heroes.size(); kept += 97)
+            {
+                ASSERT_EQ(Root::Instance()->Get(heroes[kept]->InstanceId()), heroes[kept]);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < heroes.size(); i += 50)
+    {
+        ASSERT_EQ(Root::Instance()->Get(heroes[i]->InstanceId()), heroes[i]);
+    }
+    for (const std::int64_t instanceId : gone)
+    {
+        ASSERT_EQ(Root::Instance()->Get(instanceId), nullptr);
+    }
 }
 
 TEST(RootTest, DestroyingTheRootDisposesTheWholeTree)
