@@ -151,7 +151,7 @@ void InstanceQueue::Enqueue(Entity* entity)
     if (draining)
     {
         entity->queuePlaces[index] = PendingFlag | static_cast<std::uint32_t>(pending.size());
-        pending.push_back(Pending{entity, served});
+        pending.push_back(Pending{entity, drainRead - drainDropped});
         return;
     }
     const std::uint32_t count = (tail - head) & IndexMask;
@@ -200,7 +200,7 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
     draining = true;
     drainCount = count;
     drainRead = 0;
-    served = 0;
+    drainDropped = 0;
     // Ends the drain however the loop ends; it reads the progress the loop stores, so the loop's
     // own counters stay in registers.
     class Ending
@@ -223,7 +223,9 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
     const std::size_t mask = ring.size() - 1;
     const std::size_t place = index;
     Entity** const slots = ring.data();
-    std::uint32_t written = 0;
+    // Kept here and stored only when it changes, which is rare: the entities served so far are
+    // the ones read less the ones dropped.
+    std::uint32_t dropped = 0;
     for (std::uint32_t read = 0; read < count;)
     {
         Entity* entity = slots[(first + read) & mask];
@@ -231,21 +233,22 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
         // A null place is an entity that stopped being registered since it was queued.
         if (entity == nullptr)
         {
+            drainDropped = ++dropped;
             continue;
         }
         const auto* systems = systemsOf(entity);
         if (systems == nullptr || systems->empty())
         {
             entity->queuePlaces[place] = Entity::NotQueued;
+            drainDropped = ++dropped;
             continue;
         }
-        if (written + 1 != read)
+        if (dropped != 0)
         {
-            const std::uint32_t position = (first + written) & IndexMask;
+            const std::uint32_t position = (first + read - 1 - dropped) & IndexMask;
             slots[position & mask] = entity;
             entity->queuePlaces[place] = position;
         }
-        served = ++written;
         run(entity, *systems);
     }
 }
@@ -253,6 +256,7 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
 void InstanceQueue::EndDrain(std::uint32_t first) noexcept
 {
     const std::uint32_t unread = drainCount - drainRead;
+    const std::uint32_t served = drainRead - drainDropped;
     if (unread != 0)
     {
         // Only a failing look-up ends a drain early. What it did not read goes back ahead of what
@@ -503,7 +507,7 @@ const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* enti
 {
     MainThread::Check("EventSystem");
     // An entity's type never changes, so what its type has is looked up once per set of tables.
-    if (entity->systemsGeneration != generation)
+    if (entity->systemsGeneration != generation) [[unlikely]]
     {
         const std::type_info& type = typeid(*entity);
         TypeCacheEntry& cached =

@@ -33,7 +33,7 @@ public:
     {
         if (draining)
         {
-            return drainCount - drainRead + served + pending.size();
+            return drainCount - drainDropped + pending.size();
         }
         return (tail - head) & IndexMask;
     }
@@ -75,11 +75,11 @@ private:
     std::uint32_t head = 0;
     std::uint32_t tail = 0;
     bool draining = false;
-    // While draining: the entities it started with, how many it has read and how many it has
-    // served (each served one is queued again).
+    // While draining: the entities it started with, how many it has read and how many of those
+    // it dropped; the others were served and are queued again.
     std::uint32_t drainCount = 0;
     std::uint32_t drainRead = 0;
-    std::uint32_t served = 0;
+    std::uint32_t drainDropped = 0;
     std::vector<Pending> pending;
 };
 
