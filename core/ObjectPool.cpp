@@ -97,9 +97,8 @@ void ObjectPool::Recycle(std::unique_ptr<Object> obj)
     Keep(*queue, std::move(obj));
 }
 
-void ObjectPool::Recycle(std::unique_ptr<Object> obj, TypeKey::Value key)
+void ObjectPool::RecycleByKey(std::unique_ptr<Object> obj, TypeKey::Value key)
 {
-    MainThread::Check("ObjectPool");
     if (obj == nullptr)
     {
         throw ArgumentNullException("Value cannot be null. (Parameter 'obj')");

@@ -54,7 +54,17 @@ public:
 
     /// The same, for a caller that knows the key of the object's exact runtime type
     /// (`TypeKey::Of(typeid(*obj))`), which spares finding it.
-    void Recycle(std::unique_ptr<Object> obj, TypeKey::Value key);
+    void Recycle(std::unique_ptr<Object> obj, TypeKey::Value key)
+    {
+        MainThread::Check("ObjectPool");
+        // The common case, inline: the type's queue is known and has room in its ring.
+        if (Queue* queue = QueueOfKey(key); queue != nullptr && obj != nullptr && queue->HasRoom())
+        {
+            queue->push_back(std::move(obj));
+            return;
+        }
+        RecycleByKey(std::move(obj), key);
+    }
 
     /// How many idle objects of exactly `type` are kept.
     [[nodiscard]] std::size_t Count(std::type_index type) const;
@@ -67,6 +77,8 @@ private:
     public:
         [[nodiscard]] bool empty() const noexcept { return count == 0; }
         [[nodiscard]] std::size_t size() const noexcept { return count; }
+        /// Whether one more object fits without growing the ring and within the idle limit.
+        [[nodiscard]] bool HasRoom() const noexcept { return count < ring.size() && count <= MaxIdleCount; }
         void push_back(std::unique_ptr<Object> object)
         {
             if (count == ring.size())
@@ -101,6 +113,7 @@ private:
     /// none yet.
     [[nodiscard]] Queue* KeyQueue(TypeKey::Value key, const std::type_info& type);
     static void Keep(Queue& queue, std::unique_ptr<Object> obj);
+    void RecycleByKey(std::unique_ptr<Object> obj, TypeKey::Value key);
 
     /// The queue of `type` when it exists, found through the recently used ones first.
     [[nodiscard]] Queue* RecentQueue(const std::type_info& type);

@@ -49,11 +49,11 @@ DisposedGenerations& Disposed()
 
 /// Hands a released entity to the pool when it came from there and the pool has room; frees it
 /// otherwise.
-void RecycleOrFree(DisposedEntity released) noexcept
+void RecycleOrFree(DisposedEntity& released, ObjectPool* pool) noexcept
 {
-    ObjectPool* pool = ObjectPool::Instance();
     if (released.poolKey == 0 || pool == nullptr)
     {
+        released.entity.reset();
         return;
     }
     try
@@ -161,14 +161,6 @@ EntityComponentMap& Entity::Components()
 std::string Entity::ViewName() const
 {
     return SimpleTypeNameOf(typeid(*this));
-}
-
-void Entity::MarkCreated(bool isFromPool) noexcept
-{
-    SetStatus(EntityStatus::IsFromPool, isFromPool);
-    SetStatus(EntityStatus::IsCreated, true);
-    SetStatus(EntityStatus::IsNew, true);
-    id = 0;
 }
 
 std::unique_ptr<Entity> Entity::Create(std::type_index type, bool isFromPool)
@@ -936,9 +928,10 @@ void Entity::ReleaseDisposed() noexcept
     released.swap(generations.releasing);
     generations.releasing.swap(generations.disposed);
     generations.disposed.swap(generations.spare);
+    ObjectPool* const pool = ObjectPool::Instance();
     for (DisposedEntity& entity : released)
     {
-        RecycleOrFree(std::move(entity));
+        RecycleOrFree(entity, pool);
     }
     released.clear();
     if (generations.spare.capacity() < released.capacity())

@@ -353,7 +353,13 @@ private:
     template <std::derived_from<Entity> T>
     [[nodiscard]] static std::unique_ptr<T> FetchPooled();
     [[nodiscard]] static std::unique_ptr<Entity> Create(std::type_index type, bool isFromPool);
-    void MarkCreated(bool isFromPool) noexcept;
+    void MarkCreated(bool isFromPool) noexcept
+    {
+        SetStatus(EntityStatus::IsFromPool, isFromPool);
+        SetStatus(EntityStatus::IsCreated, true);
+        SetStatus(EntityStatus::IsNew, true);
+        id = 0;
+    }
 
     [[nodiscard]] static std::int64_t NewEntityId();
 

@@ -77,16 +77,22 @@ void Root::InstanceIndex::Place(const Slot& entry) noexcept
 
 bool Root::InstanceIndex::Insert(std::int64_t instanceId, Entity* entity)
 {
-    if (Find(instanceId) != nullptr)
-    {
-        return false;
-    }
     // At most half full, so a probe ends after a slot or two.
     if ((live + 1) * 2 > slots.size())
     {
         Rebuild(slots.empty() ? MinCapacity : slots.size() * 2);
     }
-    Place(Slot{instanceId, entity});
+    const std::size_t mask = slots.size() - 1;
+    std::size_t index = Home(instanceId);
+    for (; slots[index].entity != nullptr; index = (index + 1) & mask)
+    {
+        if (slots[index].instanceId == instanceId)
+        {
+            return false;
+        }
+    }
+    slots[index] = Slot{instanceId, entity};
+    ++live;
     return true;
 }
 
