@@ -37,11 +37,11 @@ function(vyr_add_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})
     # Calls between a module's own functions go straight to them, inlined where it pays, instead
-    # of through the PLT: nothing replaces a module's functions at load time. Within a file the
-    # compiler binds them; across its files the linker does. Variables stay shared across modules
-    # as before, so every module still sees one registry, one pool and one of each singleton.
+    # of through the PLT: nothing replaces a module's functions at load time. Variables and
+    # inline or template entities stay shared across modules as before. (Binding across files at
+    # link time, -Bsymbolic-functions, would give inline functions one address per module, and
+    # the tasks compare such addresses.)
     target_compile_options(${name} PRIVATE -fno-semantic-interposition)
-    target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
     set(scope PUBLIC)
   endif()
   if(ARG_MODULES)
