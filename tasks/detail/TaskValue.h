@@ -38,10 +38,15 @@ public:
     template <typename U>
     void emplace(U&& value)
     {
+        // The union is this storage's whole point: the task's state says which member is live.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
         std::construct_at(&value_, std::forward<U>(value));
     }
     void reset() noexcept {}
-    [[nodiscard]] T& operator*() noexcept { return value_; }
+    [[nodiscard]] T& operator*() noexcept
+    {
+        return value_;  // NOLINT(cppcoreguidelines-pro-type-union-access): see emplace
+    }
 
 private:
     union
