@@ -43,6 +43,12 @@ public:
     static Vyr::ExceptionHandler ExceptionHandler;
 
     VyrTask() noexcept = default;
+    VyrTask(const VyrTask&) noexcept = default;
+    [[gnu::always_inline]] VyrTask(VyrTask&&) noexcept = default;
+    VyrTask& operator=(const VyrTask&) noexcept = default;
+    VyrTask& operator=(VyrTask&&) noexcept = default;
+    // Inlined wherever a task goes away, as the handle's own destructor is.
+    [[gnu::always_inline]] ~VyrTask() = default;
 
     /// A pending task without continuation. With `fromPool`, the pool's front task when one is
     /// idle, else a new pooled task; without, a new task that is never pooled and keeps its

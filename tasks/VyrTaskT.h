@@ -31,6 +31,12 @@ public:
         "Vyrask does not allow call GetResult directly when task not completed. Please use 'await'.";
 
     VyrTaskT() noexcept = default;
+    VyrTaskT(const VyrTaskT&) noexcept = default;
+    [[gnu::always_inline]] VyrTaskT(VyrTaskT&&) noexcept = default;
+    VyrTaskT& operator=(const VyrTaskT&) noexcept = default;
+    VyrTaskT& operator=(VyrTaskT&&) noexcept = default;
+    // Inlined wherever a task goes away, as the handle's own destructor is.
+    [[gnu::always_inline]] ~VyrTaskT() = default;
 
     /// See `VyrTask::Create`; the pool is this T's.
     [[nodiscard]] static VyrTaskT Create(bool fromPool) { return VyrTaskT(Core::Create(fromPool)); }

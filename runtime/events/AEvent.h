@@ -37,14 +37,10 @@ public:
     /// fatal level. A run that finished at once costs no further coroutine.
     VyrTask Handle(Scene* scene, A a)
     {
-        VyrTask running;
-        try
+        bool threw = false;
+        VyrTask running = RunLogged(scene, std::move(a), threw);
+        if (threw)
         {
-            running = Run(scene, std::move(a));
-        }
-        catch (...)
-        {
-            Detail::LogEventFault(std::current_exception());
             return Succeeded();
         }
         // One look at the task: succeeded means completed.
@@ -59,6 +55,22 @@ protected:
     virtual VyrTask Run(Scene* scene, A a) = 0;
 
 private:
+    // `Run`, with what it throws at once written at fatal level and `threw` set. Returning the
+    // call's task straight from the try block lets it land where the caller keeps it.
+    VyrTask RunLogged(Scene* scene, A&& a, bool& threw)
+    {
+        try
+        {
+            return Run(scene, std::move(a));
+        }
+        catch (...)
+        {
+            Detail::LogEventFault(std::current_exception());
+            threw = true;
+            return {};
+        }
+    }
+
     // A static coroutine taking the task by value: it keeps nothing of the handler, so a reload
     // may drop the handler while the run is still suspended.
     static VyrTask Guard(VyrTask running)

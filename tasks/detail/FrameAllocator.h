@@ -39,9 +39,11 @@ public:
 
     FrameAllocator() = delete;
 
-    [[nodiscard]] static void* Allocate(std::size_t size);
+    // Always inlined: every coroutine call takes and gives back a frame, and a few loads and a
+    // compare must not become a call where a large file has used up the inlining budget.
+    [[nodiscard, gnu::always_inline]] static void* Allocate(std::size_t size);
     /// `size` must be the size given to `Allocate` for this block.
-    static void Deallocate(void* block, std::size_t size) noexcept;
+    [[gnu::always_inline]] static void Deallocate(void* block, std::size_t size) noexcept;
 
 private:
     [[nodiscard]] static void* AllocateSlow(std::size_t size);
@@ -188,8 +190,11 @@ inline void FrameAllocator::Deallocate(void* block, std::size_t size) noexcept
 /// Promise types inherit this so the compiler takes their coroutine frames from `FrameAllocator`.
 struct FrameAllocated
 {
-    [[nodiscard]] static void* operator new(std::size_t size) { return FrameAllocator::Allocate(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept
+    [[nodiscard, gnu::always_inline]] static void* operator new(std::size_t size)
+    {
+        return FrameAllocator::Allocate(size);
+    }
+    [[gnu::always_inline]] static void operator delete(void* frame, std::size_t size) noexcept
     {
         FrameAllocator::Deallocate(frame, size);
     }

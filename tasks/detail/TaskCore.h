@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "tasks/detail/ReportUnobserved.h"
 #include "tasks/detail/TaskContinuation.h"
 #include "tasks/detail/TaskPool.h"
+#include "tasks/detail/TaskValue.h"
 
 namespace Vyr::Detail
 {
@@ -48,21 +48,18 @@ public:
                 return idle;
             }
         }
-        // The pool is these cores' allocator; a handle adopts the reference.
-        return new TaskCore(fromPool);  // NOLINT(cppcoreguidelines-owning-memory)
+        return Make(fromPool);
     }
 
-    void AddRef() noexcept { ++references_; }
+    [[gnu::always_inline]] void AddRef() noexcept { ++references_; }
 
-    void Release() noexcept
+    // A decrement and a jump wherever a handle goes away; freeing stays out of line.
+    [[gnu::always_inline]] void Release() noexcept
     {
-        if (--references_ != 0)
+        if (--references_ == 0)
         {
-            return;
+            Free();
         }
-        // Nobody can complete this task any more: whoever waits on it is abandoned.
-        continuation_.Take().Discard();
-        delete this;  // NOLINT(cppcoreguidelines-owning-memory)
     }
 
     /// Tells one use of a pooled task from the next, in builds that check: it changes each time
@@ -191,42 +188,35 @@ public:
     /// An unpooled task keeps its final state: every reader gets its value, or its fault.
     auto GetResult(std::string_view pendingMessage)
     {
-        switch (state_)
+        if (state_ != AwaiterStatus::Succeeded) [[unlikely]]
         {
-            case AwaiterStatus::Succeeded:
-                if constexpr (std::is_void_v<T>)
+            RaiseUnsucceeded(pendingMessage);
+        }
+        if constexpr (std::is_void_v<T>)
+        {
+            if (fromPool_)
+            {
+                RecycleSucceeded();
+            }
+        }
+        else
+        {
+            if (!fromPool_)
+            {
+                if constexpr (std::is_copy_constructible_v<T>)
                 {
-                    Recycle();
-                    return;
+                    // Only a pooled task's value is moved out, and a task never changes pools.
+                    return T(*value_);  // NOLINT(clang-analyzer-cplusplus.Move)
                 }
                 else
                 {
-                    if (!fromPool_)
-                    {
-                        if constexpr (std::is_copy_constructible_v<T>)
-                        {
-                            // Only a pooled task's value is moved out, and a task never changes pools.
-                            return T(*value_);  // NOLINT(clang-analyzer-cplusplus.Move)
-                        }
-                        else
-                        {
-                            return T(std::move(*value_));  // the first reader takes it
-                        }
-                    }
-                    T result(std::move(*value_));
-                    RecycleSucceeded();
-                    return result;
+                    return T(std::move(*value_));  // the first reader takes it
                 }
-            case AwaiterStatus::Faulted:
-            {
-                std::exception_ptr fault = exception_;
-                Recycle();
-                std::rethrow_exception(std::move(fault));
             }
-            case AwaiterStatus::Pending:
-                break;
+            T result(std::move(*value_));
+            RecycleSucceeded();
+            return result;
         }
-        throw NotSupportedException(std::string(pendingMessage));
     }
 
     /// Reads the result of a completed task started fire-and-forget, sending a fault to the hook.
@@ -243,6 +233,31 @@ public:
     }
 
 private:
+    [[nodiscard, gnu::noinline]] static TaskCore* Make(bool fromPool)
+    {
+        // The pool is these cores' allocator; a handle adopts the reference.
+        return new TaskCore(fromPool);  // NOLINT(cppcoreguidelines-owning-memory)
+    }
+
+    [[gnu::noinline]] void Free() noexcept
+    {
+        // Nobody can complete this task any more: whoever waits on it is abandoned.
+        continuation_.Take().Discard();
+        delete this;  // NOLINT(cppcoreguidelines-owning-memory)
+    }
+
+    // The read of a faulted or pending task, kept out of the success path.
+    [[noreturn, gnu::cold, gnu::noinline]] void RaiseUnsucceeded(std::string_view pendingMessage)
+    {
+        if (state_ == AwaiterStatus::Faulted)
+        {
+            std::exception_ptr fault = exception_;
+            Recycle();
+            std::rethrow_exception(std::move(fault));
+        }
+        throw NotSupportedException(std::string(pendingMessage));
+    }
+
     void ThrowIfCompleted() const
     {
         if (IsCompleted())
@@ -295,13 +310,14 @@ private:
     struct NoValue
     {
     };
-    using Stored = std::conditional_t<std::is_void_v<T>, NoValue, std::optional<T>>;
+    using Stored = std::conditional_t<std::is_void_v<T>, NoValue, TaskValue<T>>;
 
     std::uint32_t references_ = 1;
+    // Side by side, so that a recycled task resets both with one store.
     AwaiterStatus state_ = AwaiterStatus::Pending;
-    const bool fromPool_;
     // Set by an owner that will never complete the task; cleared only if it completes after all.
     bool abandoned_ = false;
+    const bool fromPool_;
     [[no_unique_address]] Generation generation_{};
     [[no_unique_address]] Stored value_{};
     std::exception_ptr exception_;

@@ -32,7 +32,7 @@ public:
             core_->AddRef();  // NOLINT(clang-analyzer-cplusplus.NewDelete)
         }
     }
-    TaskHandle(TaskHandle&& other) noexcept
+    [[gnu::always_inline]] TaskHandle(TaskHandle&& other) noexcept
         : core_(std::exchange(other.core_, nullptr)), generation_(other.generation_)
     {
     }
@@ -46,7 +46,9 @@ public:
         TaskHandle(std::move(other)).Swap(*this);
         return *this;
     }
-    ~TaskHandle()
+    // Always inlined, as the core's counting is: a test and a decrement must not turn into a
+    // call where a large file has used up the compiler's inlining budget.
+    [[gnu::always_inline]] ~TaskHandle()
     {
         if (core_ != nullptr)
         {

@@ -32,31 +32,33 @@ public:
 
     [[nodiscard]] static TaskPool& Instance() noexcept { return instance; }
 
-    [[nodiscard]] std::size_t Count() const noexcept { return count_; }
+    [[nodiscard]] std::size_t Count() const noexcept { return back_ - front_; }
 
     /// The front idle task, whose reference passes to the caller, or null when none is idle.
     [[nodiscard]] Core* Take() noexcept
     {
-        if (count_ == 0)
+        if (front_ == back_)
         {
             return nullptr;
         }
-        Core* core = slots_[head_];
-        head_ = (head_ + 1) & IndexMask;
-        --count_;
+        Core* core = slots_[front_++ & IndexMask];
+        // Only tasks are put here: saying so spares every caller its test for null.
+        if (core == nullptr)
+        {
+            __builtin_unreachable();
+        }
         return core;
     }
 
     /// Puts a reset task at the back, taking a reference; false when it is not kept.
     bool Put(Core* core) noexcept
     {
-        if (count_ >= keepBelow_)
+        if (back_ - front_ >= keepBelow_)
         {
             return false;
         }
         core->AddRef();
-        slots_[(head_ + count_) & IndexMask] = core;
-        ++count_;
+        slots_[back_++ & IndexMask] = core;
         return true;
     }
 
@@ -68,8 +70,10 @@ private:
     static TaskPool instance;
 
     std::array<Core*, Capacity> slots_{};
-    std::size_t head_ = 0;
-    std::size_t count_ = 0;
+    // Positions that only grow: the ring wraps them with the mask, and their difference is the
+    // count, so taking and putting each move one of them.
+    std::size_t front_ = 0;
+    std::size_t back_ = 0;
     // MaxIdle + 1 while open; 0 once closed.
     std::size_t keepBelow_ = MaxIdle + 1;
 };

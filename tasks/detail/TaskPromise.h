@@ -39,7 +39,7 @@ public:
     TaskPromise& operator=(const TaskPromise&) = delete;
     TaskPromise(TaskPromise&&) = delete;
     TaskPromise& operator=(TaskPromise&&) = delete;
-    ~TaskPromise() { task_.Abandon(); }
+    [[gnu::always_inline]] ~TaskPromise() { task_.Abandon(); }
 
     [[nodiscard]] Task get_return_object() const noexcept { return task_; }
     [[nodiscard]] std::suspend_never initial_suspend() const noexcept { return {}; }
@@ -76,16 +76,23 @@ protected:
     /// Completes the task with the stored outcome and gives it up, then hands the awaiter over
     /// or runs it. Throws "TaskT_TransitionToFinal_AlreadyCompleted" when somebody else completed
     /// the task first, and what the awaiter throws when it runs here.
-    void Complete(AwaiterStatus state)
+    // Always inlined, like the handles: this is every task method's last step.
+    [[gnu::always_inline]] void Complete(AwaiterStatus state)
     {
         const Task task = std::exchange(task_, Task{});
         auto& core = *task.core_;
         core.CompleteStored(state);
-        if (!core.HasContinuation())
+        if (core.HasContinuation())
         {
-            return;
+            // The local handle keeps the task alive while its awaiter runs.
+            ResumeAwaiter(core.TakeContinuation());
         }
-        const TaskContinuation continuation = core.TakeContinuation();
+    }
+
+private:
+    // Out of line: a method that completes in its first call, the common case, has no awaiter.
+    [[gnu::noinline]] void ResumeAwaiter(const TaskContinuation& continuation)
+    {
         if (continuation.IsCoroutine() &&
             ResumptionLoop::IsResuming(
                 std::coroutine_handle<Promise>::from_promise(static_cast<Promise&>(*this))))
@@ -96,7 +103,6 @@ protected:
         continuation.Run();
     }
 
-private:
     Task task_;
 };
 
