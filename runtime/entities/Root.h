@@ -14,8 +14,8 @@ namespace Vyr
 class Entity;
 class Scene;
 
-/// Knows every registered entity by instance id and owns the process's top scene. The frame
-/// drains and `EntityRef` resolve instance ids through it. Register it after the id generator
+/// Knows every registered entity by instance id and owns the process's top scene. `EntityRef`
+/// and the tree's checks resolve instance ids through it. Register it after the id generator
 /// and the event system and before any entity is made; destroying it disposes the whole tree.
 class Root final : public Singleton<Root>, public ISingletonAwake
 {
