@@ -50,25 +50,13 @@ public:
         {
             return {begin() + found, false};
         }
-        entries.emplace_back(key, entity);
-        try
+        // The common case stays inline: a small table with room for one more.
+        if (index.empty() && entries.size() + 1 < IndexedFrom && entries.size() < entries.capacity())
         {
-            if (!index.empty())
-            {
-                index.emplace(key, static_cast<std::uint32_t>(entries.size() - 1));
-            }
-            else if (entries.size() == IndexedFrom)
-            {
-                BuildIndex();
-            }
+            entries.emplace_back(key, entity);
+            return {end() - 1, true};
         }
-        catch (...)
-        {
-            entries.pop_back();
-            index.erase(key);
-            throw;
-        }
-        return {end() - 1, true};
+        return {Add(key, entity), true};
     }
 
     /// Removes the entry `at` points to; the last entry takes its place.
@@ -101,10 +89,9 @@ private:
     /// The position of the key's entry, or `size()` when there is none.
     [[nodiscard]] std::size_t Position(Key key) const noexcept
     {
-        if (!index.empty())
+        if (!index.empty()) [[unlikely]]
         {
-            const auto found = index.find(key);
-            return found == index.end() ? entries.size() : found->second;
+            return IndexedPosition(key);
         }
         std::size_t position = 0;
         while (position != entries.size() && entries[position].first != key)
@@ -112,6 +99,36 @@ private:
             ++position;
         }
         return position;
+    }
+
+    [[gnu::noinline]] std::size_t IndexedPosition(Key key) const noexcept
+    {
+        const auto found = index.find(key);
+        return found == index.end() ? entries.size() : found->second;
+    }
+
+    /// Adds an entry whose key is free, growing the array or keeping the index.
+    [[gnu::noinline]] iterator Add(Key key, Entity* entity)
+    {
+        entries.emplace_back(key, entity);
+        try
+        {
+            if (!index.empty())
+            {
+                index.emplace(key, static_cast<std::uint32_t>(entries.size() - 1));
+            }
+            else if (entries.size() == IndexedFrom)
+            {
+                BuildIndex();
+            }
+        }
+        catch (...)
+        {
+            entries.pop_back();
+            index.erase(key);
+            throw;
+        }
+        return end() - 1;
     }
 
     void BuildIndex()

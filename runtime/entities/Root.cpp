@@ -40,14 +40,6 @@ private:
 
 }  // namespace
 
-std::size_t Root::InstanceIndex::Home(std::int64_t instanceId) const noexcept
-{
-    // Instance ids count up, so their low bits alone would pile up in runs; the multiplication
-    // spreads every bit of the id over the top bits, which pick the slot.
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(instanceId) * 0x9E3779B97F4A7C15ULL) >>
-                                    shift);
-}
-
 void Root::InstanceIndex::Rebuild(std::size_t capacity)
 {
     std::vector<Slot> previous(capacity);
@@ -96,22 +88,9 @@ bool Root::InstanceIndex::Insert(std::int64_t instanceId, Entity* entity)
     return true;
 }
 
-void Root::InstanceIndex::Erase(std::int64_t instanceId) noexcept
+void Root::InstanceIndex::RemoveAt(std::size_t gap) noexcept
 {
-    if (slots.empty())
-    {
-        return;
-    }
     const std::size_t mask = slots.size() - 1;
-    std::size_t gap = Home(instanceId);
-    while (slots[gap].entity == nullptr || slots[gap].instanceId != instanceId)
-    {
-        if (slots[gap].entity == nullptr)
-        {
-            return;
-        }
-        gap = (gap + 1) & mask;
-    }
     // Entries after the gap that would no longer be found past it move back into it, so no
     // removal leaves a marker behind and probes stay as short as the table's fill allows.
     for (std::size_t next = (gap + 1) & mask; slots[next].entity != nullptr; next = (next + 1) & mask)
@@ -127,7 +106,7 @@ void Root::InstanceIndex::Erase(std::int64_t instanceId) noexcept
     slots[gap] = Slot{};
     --live;
     // A table left mostly empty after a peak shrinks back; failing to allocate only keeps it.
-    if (slots.size() > MinCapacity && live * 8 < slots.size())
+    if (ShouldShrink())
     {
         try
         {
@@ -137,23 +116,6 @@ void Root::InstanceIndex::Erase(std::int64_t instanceId) noexcept
         {
         }
     }
-}
-
-Entity* Root::InstanceIndex::Find(std::int64_t instanceId) const noexcept
-{
-    if (slots.empty())
-    {
-        return nullptr;
-    }
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t index = Home(instanceId); slots[index].entity != nullptr; index = (index + 1) & mask)
-    {
-        if (slots[index].instanceId == instanceId)
-        {
-            return slots[index].entity;
-        }
-    }
-    return nullptr;
 }
 
 void Root::Awake()
@@ -168,16 +130,6 @@ void Root::Add(Entity* entity)
         throw ArgumentException("An item with the same key has already been added. Key: " +
                                 std::to_string(entity->InstanceId()));
     }
-}
-
-void Root::Remove(std::int64_t instanceId) noexcept
-{
-    allEntities.Erase(instanceId);
-}
-
-Entity* Root::Get(std::int64_t instanceId) const noexcept
-{
-    return allEntities.Find(instanceId);
 }
 
 void Root::Dispose()

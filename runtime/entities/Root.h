@@ -33,9 +33,9 @@ public:
     /// Indexes an entity under its instance id; a second entity with that id is refused.
     void Add(Entity* entity);
     /// Forgets the id; an unknown id is ignored.
-    void Remove(std::int64_t instanceId) noexcept;
+    void Remove(std::int64_t instanceId) noexcept { allEntities.Erase(instanceId); }
     /// The registered entity of that id, or null.
-    [[nodiscard]] Entity* Get(std::int64_t instanceId) const noexcept;
+    [[nodiscard]] Entity* Get(std::int64_t instanceId) const noexcept { return allEntities.Find(instanceId); }
 
     /// The top scene.
     [[nodiscard]] Vyr::Scene* Scene() const noexcept { return scene; }
@@ -56,8 +56,30 @@ private:
     public:
         /// False when the id is taken.
         bool Insert(std::int64_t instanceId, Entity* entity);
-        void Erase(std::int64_t instanceId) noexcept;
-        [[nodiscard]] Entity* Find(std::int64_t instanceId) const noexcept;
+
+        void Erase(std::int64_t instanceId) noexcept
+        {
+            const std::size_t at = SlotOf(instanceId);
+            if (at == slots.size())
+            {
+                return;
+            }
+            // Most removals leave no entry behind that must move back, and no table to shrink.
+            if (slots[(at + 1) & (slots.size() - 1)].entity == nullptr &&
+                (slots.size() <= MinCapacity || (live - 1) * 8 >= slots.size()))
+            {
+                slots[at] = Slot{};
+                --live;
+                return;
+            }
+            RemoveAt(at);
+        }
+
+        [[nodiscard]] Entity* Find(std::int64_t instanceId) const noexcept
+        {
+            const std::size_t at = SlotOf(instanceId);
+            return at == slots.size() ? nullptr : slots[at].entity;
+        }
 
         template <typename Visit>
         void ForEach(const Visit& visit) const
@@ -81,7 +103,35 @@ private:
 
         static constexpr std::size_t MinCapacity = 64;
 
-        [[nodiscard]] std::size_t Home(std::int64_t instanceId) const noexcept;
+        [[nodiscard]] std::size_t Home(std::int64_t instanceId) const noexcept
+        {
+            // Instance ids count up, so their low bits alone would pile up in runs; the
+            // multiplication spreads every bit of the id over the top bits, which pick the slot.
+            return static_cast<std::size_t>(
+                (static_cast<std::uint64_t>(instanceId) * 0x9E3779B97F4A7C15ULL) >> shift);
+        }
+        /// The slot holding the id, or `slots.size()` when none does.
+        [[nodiscard]] std::size_t SlotOf(std::int64_t instanceId) const noexcept
+        {
+            if (slots.empty())
+            {
+                return 0;
+            }
+            const std::size_t mask = slots.size() - 1;
+            for (std::size_t at = Home(instanceId); slots[at].entity != nullptr; at = (at + 1) & mask)
+            {
+                if (slots[at].instanceId == instanceId)
+                {
+                    return at;
+                }
+            }
+            return slots.size();
+        }
+        [[nodiscard]] bool ShouldShrink() const noexcept
+        {
+            return slots.size() > MinCapacity && live * 8 < slots.size();
+        }
+        void RemoveAt(std::size_t gap) noexcept;
         void Rebuild(std::size_t capacity);
         void Place(const Slot& entry) noexcept;
 

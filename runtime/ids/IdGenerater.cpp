@@ -4,14 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "core/Options.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
-#include "core/Options.h"
 #include "runtime/ids/IdStruct.h"
 #include "runtime/ids/InstanceIdStruct.h"
+#include "runtime/ids/UnitIdStruct.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/time/TimeInfo.h"
-#include "runtime/ids/UnitIdStruct.h"
 
 namespace Vyr
 {
@@ -19,12 +19,17 @@ namespace Vyr
 namespace
 {
 
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowNoTimeInfo()
+{
+    throw InvalidOperationException("IdGenerater needs TimeInfo registered first");
+}
+
 std::int64_t FrameTime()
 {
     const TimeInfo* info = TimeInfo::Instance();
-    if (info == nullptr)
+    if (info == nullptr) [[unlikely]]
     {
-        throw InvalidOperationException("IdGenerater needs TimeInfo registered first");
+        ThrowNoTimeInfo();
     }
     return info->FrameTime;
 }
@@ -36,15 +41,29 @@ std::int64_t MillisecondsSinceUnixEpoch(std::chrono::sys_days day)
 
 // The process number goes into the ids unmasked, so one outside its 18 bits would overwrite the
 // time bits and ids could repeat.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowProcessOutOfRange(std::int32_t process)
+{
+    throw InvalidOperationException("Options.Process out of range 0-262143: " + std::to_string(process));
+}
+
 std::int32_t Process()
 {
     const Options* options = Options::Instance();
     const std::int32_t process = options != nullptr ? options->Process : 0;
-    if (process < 0 || process > IdGenerater::Mask18bit)
+    if (process < 0 || process > IdGenerater::Mask18bit) [[unlikely]]
     {
-        throw InvalidOperationException("Options.Process out of range 0-262143: " + std::to_string(process));
+        ThrowProcessOutOfRange(process);
     }
     return process;
+}
+
+// A full second moves on to the next one, and says so. Out of line, so that the common step
+// needs no stack frame of its own.
+[[gnu::cold, gnu::noinline]] void OverflowSecond(std::uint32_t now, std::uint32_t& lastTime,
+                                                 std::string_view overflowMessage)
+{
+    ++lastTime;
+    Log::Error(overflowMessage, now, lastTime);
 }
 
 // One step of the per-second counter scheme shared by the three kinds of ids: a later second
@@ -61,11 +80,10 @@ void Advance(std::uint32_t now, std::uint32_t& lastTime, Counter& counter, std::
         return;
     }
     ++counter;
-    if (counter >= full)
+    if (counter >= full) [[unlikely]]
     {
-        ++lastTime;
         counter = 0;
-        Log::Error(overflowMessage, now, lastTime);
+        OverflowSecond(now, lastTime, overflowMessage);
     }
 }
 
