@@ -246,7 +246,8 @@ void Entity::AfterComponentAwoken(Entity* owner, std::int64_t ownerInstanceId, E
                                   std::int64_t componentInstanceId)
 {
     const Root* root = Root::Instance();
-    if (root != nullptr && root->Get(ownerInstanceId) == owner && root->Get(componentInstanceId) == component)
+    if (root != nullptr && owner != nullptr && root->Get(ownerInstanceId) == owner &&
+        root->Get(componentInstanceId) == component)
     {
         owner->AfterComponentAdded(component);
     }
@@ -376,7 +377,7 @@ Entity* Entity::FindChild(std::int64_t childId) const noexcept
     {
         return nullptr;
     }
-    const auto found = children->find(childId);
+    auto* const found = children->find(childId);
     return found == children->end() ? nullptr : found->second;
 }
 
@@ -643,7 +644,7 @@ void Entity::RemoveFromChildren(Entity* entity)
     {
         return;
     }
-    const auto found = children->find(entity->id);
+    auto* const found = children->find(entity->id);
     if (found != children->end() && found->second == entity)
     {
         children->erase(found);
@@ -651,7 +652,7 @@ void Entity::RemoveFromChildren(Entity* entity)
     else
     {
         // Its id was changed while attached: find it by value, so no stale link stays behind.
-        for (auto it = children->begin(); it != children->end(); ++it)
+        for (auto* it = children->begin(); it != children->end(); ++it)
         {
             if (it->second == entity)
             {
@@ -708,7 +709,7 @@ void Entity::RemoveFromComponents(Entity* component)
     {
         return;
     }
-    const auto found = components->find(component->KeyOfType());
+    auto* const found = components->find(component->KeyOfType());
     if (found != components->end() && found->second == component)
     {
         components->erase(found);
@@ -758,7 +759,7 @@ Entity* Entity::GetComponentByKey(TypeKey::Value key)
     {
         return nullptr;
     }
-    const auto found = components->find(key);
+    auto* const found = components->find(key);
     if (found == components->end())
     {
         return nullptr;
@@ -782,7 +783,7 @@ void Entity::RemoveChild(std::int64_t childId)
     {
         return;
     }
-    const auto found = children->find(childId);
+    auto* const found = children->find(childId);
     if (found == children->end())
     {
         return;
@@ -806,7 +807,7 @@ void Entity::RemoveComponentByKey(TypeKey::Value key)
     {
         return;
     }
-    const auto found = components->find(key);
+    auto* const found = components->find(key);
     if (found == components->end())
     {
         return;
@@ -823,7 +824,7 @@ void Entity::RemoveComponent(Entity* component)
     {
         return;
     }
-    const auto found = components->find(component->KeyOfType());
+    auto* const found = components->find(component->KeyOfType());
     if (found == components->end() || found->second != component ||
         found->second->instanceId != component->instanceId)
     {

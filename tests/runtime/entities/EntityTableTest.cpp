@@ -31,7 +31,7 @@ TEST(EntityTableTest, FindsAddsAndRemovesLikeAMapBelowAndAboveItsIndexedSize)
         ASSERT_EQ(table.size(), expected.size());
         for (std::int64_t key = -5; key < 70; ++key)
         {
-            const auto found = table.find(key);
+            auto* const found = table.find(key);
             const auto wanted = expected.find(key);
             if (wanted == expected.end())
             {

@@ -169,6 +169,7 @@ TEST(RootTest, RemovalsInAnyOrderKeepEveryOtherEntityFoundAsTheIndexShrinksBack)
     const Testing::RuntimeWorld world;
     Scene& top = Testing::RuntimeWorld::TopScene();
     std::vector<Hero*> heroes;
+    heroes.reserve(4000);
     for (int i = 0; i < 4000; ++i)
     {
         heroes.push_back(top.AddChild<Hero>());
