@@ -151,7 +151,7 @@ void InstanceQueue::Enqueue(Entity* entity)
     if (draining)
     {
         entity->queuePlaces[index] = PendingFlag | static_cast<std::uint32_t>(pending.size());
-        pending.push_back(Pending{entity, drainRead - drainDropped});
+        pending.push_back(Pending{entity, drainNext - head - drainDropped});
         return;
     }
     const std::uint32_t count = (tail - head) & IndexMask;
@@ -199,7 +199,7 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
     }
     draining = true;
     drainCount = count;
-    drainRead = 0;
+    drainNext = first;
     drainDropped = 0;
     // Ends the drain however the loop ends; it reads the progress the loop stores, so the loop's
     // own counters stay in registers.
@@ -219,35 +219,35 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
     } const ending(*this, first);
     // The entities served stay where they are; once one has been dropped, the ones after it move
     // down over the gap. In a frame in which no entity left, the drain writes nothing but its
-    // progress.
-    const std::size_t mask = ring.size() - 1;
-    const std::size_t place = index;
+    // progress. The loop keeps only its position in a register: the count of dropped entities
+    // lives in the queue, read once per entity and written only when it changes, which is rare,
+    // so that the few values the loop needs across the systems' calls fit in registers.
     Entity** const slots = ring.data();
-    // Kept here and stored only when it changes, which is rare: the entities served so far are
-    // the ones read less the ones dropped.
-    std::uint32_t dropped = 0;
-    for (std::uint32_t read = 0; read < count;)
+    const auto mask = static_cast<std::uint32_t>(ring.size() - 1);
+    // Positions below 2^31 and a count no larger than the ring: the sum does not wrap.
+    const std::uint32_t end = first + count;
+    for (std::uint32_t at = first; at != end;)
     {
-        Entity* entity = slots[(first + read) & mask];
-        drainRead = ++read;
+        Entity* entity = slots[at & mask];
+        drainNext = ++at;
         // A null place is an entity that stopped being registered since it was queued.
         if (entity == nullptr)
         {
-            drainDropped = ++dropped;
+            ++drainDropped;
             continue;
         }
         const auto* systems = systemsOf(entity);
         if (systems == nullptr || systems->empty())
         {
-            entity->queuePlaces[place] = Entity::NotQueued;
-            drainDropped = ++dropped;
+            entity->queuePlaces[index] = Entity::NotQueued;
+            ++drainDropped;
             continue;
         }
-        if (dropped != 0)
+        if (const std::uint32_t dropped = drainDropped; dropped != 0) [[unlikely]]
         {
-            const std::uint32_t position = (first + read - 1 - dropped) & IndexMask;
+            const std::uint32_t position = (at - 1 - dropped) & IndexMask;
             slots[position & mask] = entity;
-            entity->queuePlaces[place] = position;
+            entity->queuePlaces[index] = position;
         }
         run(entity, *systems);
     }
@@ -255,8 +255,9 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
 
 void InstanceQueue::EndDrain(std::uint32_t first) noexcept
 {
-    const std::uint32_t unread = drainCount - drainRead;
-    const std::uint32_t served = drainRead - drainDropped;
+    const std::uint32_t read = drainNext - first;
+    const std::uint32_t unread = drainCount - read;
+    const std::uint32_t served = read - drainDropped;
     if (unread != 0)
     {
         // Only a failing look-up ends a drain early. What it did not read goes back ahead of what
@@ -266,7 +267,7 @@ void InstanceQueue::EndDrain(std::uint32_t first) noexcept
         { return ring[Slot((first + offset) & IndexMask)]; };
         for (std::uint32_t offset = 0; offset < unread; ++offset)
         {
-            at(served + offset) = at(drainRead + offset);
+            at(served + offset) = at(read + offset);
         }
         const auto reverse = [&at](std::uint32_t from, std::uint32_t to)
         {

@@ -75,10 +75,11 @@ private:
     std::uint32_t head = 0;
     std::uint32_t tail = 0;
     bool draining = false;
-    // While draining: the entities it started with, how many it has read and how many of those
-    // it dropped; the others were served and are queued again.
+    // While draining: the entities it started with, the position it reads next (those from the
+    // head up to it have been read) and how many of those it dropped; the others were served and
+    // are queued again.
     std::uint32_t drainCount = 0;
-    std::uint32_t drainRead = 0;
+    std::uint32_t drainNext = 0;
     std::uint32_t drainDropped = 0;
     std::vector<Pending> pending;
 };

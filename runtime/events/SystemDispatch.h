@@ -87,6 +87,13 @@ void EventSystem::RunEach(const std::vector<ISystemType*>* systems, const Args&.
 template <typename System, typename... Args>
 void EventSystem::RunEach(const std::vector<System*>& systems, const Args&... args)
 {
+    // Most types have one system of a kind: calling it outright keeps nothing of the list alive
+    // across the call.
+    if (systems.size() == 1)
+    {
+        RunGuarded(systems.front(), args...);
+        return;
+    }
     for (System* system : systems)
     {
         RunGuarded(system, args...);
