@@ -36,7 +36,8 @@ void TimerAction::Recycle(std::unique_ptr<TimerAction> timer)
     timer->queueHandle = NotQueued;
     if (ObjectPool* pool = ObjectPool::Instance())
     {
-        pool->Recycle(std::move(timer));
+        // The class is final, so its key is the key of the timer's exact type.
+        pool->Recycle(std::move(timer), TypeKeyOf<TimerAction>());
     }
 }
 
