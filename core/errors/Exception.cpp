@@ -5,9 +5,12 @@
 namespace Vyr
 {
 
-// NOLINTNEXTLINE(bugprone-throw-keyword-missing): this is the exception's own constructor.
+// clang-tidy takes the inner exception's pointer, moved into its member, for an exception object
+// made and never thrown.
 Exception::Exception(std::string message, std::exception_ptr inner)
-    : message_(std::move(message)), inner_(std::move(inner)), stack_(StackTrace::Capture(1))
+    : message_(std::move(message)),
+      inner_(std::move(inner)),  // NOLINT(bugprone-throw-keyword-missing)
+      stack_(StackTrace::Capture(1))
 {
 }
 

@@ -66,8 +66,8 @@ HeadlessEngine::HeadlessEngine(const IClock& clock)
             Report(exception);
         });
     // Installed last, once the engine is complete enough to report a termination.
-    previousTerminate =
-        std::set_terminate(OnTerminate);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
+    // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
+    previousTerminate = std::set_terminate(OnTerminate);
 }
 
 HeadlessEngine::~HeadlessEngine()

@@ -13,7 +13,12 @@ namespace Vyr::Engine
 class ManualClockDriver
 {
 public:
-    explicit ManualClockDriver(DateTime start = ManualClock::DefaultStart) : clock(start), engine(clock) {}
+    // The analyser cannot see the engine's constructor, which lies in another file, and takes
+    // every member it initialises for uninitialised.
+    explicit ManualClockDriver(DateTime start = ManualClock::DefaultStart)
+        : clock(start), engine(clock)  // NOLINT(clang-analyzer-optin.cplusplus.UninitializedObject)
+    {
+    }
 
     [[nodiscard]] HeadlessEngine& Engine() noexcept { return engine; }
     [[nodiscard]] ManualClock& Clock() noexcept { return clock; }

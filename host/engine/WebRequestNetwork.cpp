@@ -494,7 +494,10 @@ void WebNetwork::Run()
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
         if (transfer->TrustedCaBundle)
         {
-            curl_blob blob{const_cast<char*>(transfer->TrustedCaBundle->data()),
+            // libcurl copies the bundle (CURL_BLOB_COPY) and never writes to it; its C interface
+            // just has no const.
+            curl_blob blob{const_cast<char*>(  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+                               transfer->TrustedCaBundle->data()),
                            transfer->TrustedCaBundle->size(), CURL_BLOB_COPY};
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
@@ -512,7 +515,9 @@ void WebNetwork::Run()
         {
             hasContentType = hasContentType || EqualsIgnoreCase(name, "Content-Type");
             // "Name;" is libcurl's spelling of a header sent with an empty value.
-            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            std::string line = name;
+            line += value.empty() ? ";" : ": ";
+            line += value;
             state->Headers = curl_slist_append(state->Headers, line.c_str());
         }
         if (transfer->Upload)
@@ -625,7 +630,7 @@ void WebNetwork::Run()
         {
             if (!command.Abort)
             {
-                add(std::move(command.Transfer));
+                add(command.Transfer);
                 continue;
             }
             if (const auto found = running.find(command.Transfer.get()); found != running.end())

@@ -260,7 +260,7 @@ VyrTask StartWindow::UpdateRes()
 VyrTask StartWindow::InitZipRes()
 {
     const std::shared_ptr<StartWindow> keep = shared_from_this();
-    InitResComponent& initRes = RequireSingleton<InitResComponent>("the packaged resource initialisation");
+    auto& initRes = RequireSingleton<InitResComponent>("the packaged resource initialisation");
     Step = StartStep::InitZipRes;
     SetBarVisible(true);
     FileLogHelper::WritePlayerEnterGameMark(60, 2, "游戏资源 包内资源初始化 开始");
@@ -275,7 +275,7 @@ VyrTaskT<std::optional<ZipFileInfo>> StartWindow::UpdateZipRes()
     {
         co_return std::nullopt;
     }
-    UpdateResComponent& updateRes = RequireSingleton<UpdateResComponent>("the resource archive update");
+    auto& updateRes = RequireSingleton<UpdateResComponent>("the resource archive update");
     Step = StartStep::UpdateZipRes;
     SetText(PackageLan::GetText("ZipResVerInit"));
     if (updateRes.IsNeedUpdate())
@@ -302,7 +302,7 @@ VyrTask StartWindow::UnPackRes(std::optional<ZipFileInfo> zipFileInfo)
     {
         co_return;
     }
-    UnPackComponent& unpack = RequireSingleton<UnPackComponent>("the archive unpacking");
+    auto& unpack = RequireSingleton<UnPackComponent>("the archive unpacking");
     // The unscrambling fills the first tenth of the bar, the unzipping the other nine.
     const ByteProgressCallback progress = ByteProgress();
     auto onUnpack = [progress](std::int64_t total, std::int64_t current)

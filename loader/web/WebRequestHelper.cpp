@@ -173,7 +173,10 @@ VyrTaskT<std::string> GetWithTries(std::string link, int tryTimes, float timeout
         catch (...)
         {
             lastError = ExceptionToString(std::current_exception());
-            Log::Error("link:" + link + "," + lastError);
+            std::string message = "link:" + link;
+            message += ',';
+            message += lastError;
+            Log::Error(message);
         }
     }
     throw Exception("http request fail: " + link + std::string(separator) + lastError);
