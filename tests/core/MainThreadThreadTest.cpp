@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,15 +80,15 @@ protected:
 
 TEST_F(MainThreadThreadTest, ThePoolTheEventSystemAndEntitiesRefuseAnotherThread)
 {
-    Plain* plain = Top().AddChild<Plain>();
-    Plain* child = plain->AddChild<Plain>();
+    auto* plain = Top().AddChild<Plain>();
+    auto* child = plain->AddChild<Plain>();
     struct Case
     {
         const char* what;
         std::function<void()> use;
         const char* user;
     };
-    const Case cases[] = {
+    const auto cases = std::to_array<Case>({
         {"fetch", [] { static_cast<void>(ObjectPool::Instance()->Fetch<Plain>()); }, "ObjectPool"},
         {"fetch by type", [] { static_cast<void>(ObjectPool::Instance()->Fetch(typeid(Plain))); },
          "ObjectPool"},
@@ -100,7 +101,7 @@ TEST_F(MainThreadThreadTest, ThePoolTheEventSystemAndEntitiesRefuseAnotherThread
         {"move", [child] { static_cast<void>(Top().AddChild(child)); }, "Entity"},
         {"remove", [plain, child] { plain->RemoveChild(child->Id()); }, "Entity"},
         {"dispose", [plain] { plain->Dispose(); }, "Entity"},
-    };
+    });
     for (const Case& c : cases)
     {
         EXPECT_TRUE(

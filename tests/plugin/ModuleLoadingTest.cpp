@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST(ModuleLoadingTest, ABrokenModuleIsAClearErrorAndRegistersNothing)
         const char* soundType;
         std::vector<std::string> faults;
     };
-    const Case cases[] = {
+    const auto cases = std::to_array<Case>({
         {VYR_FIXTURE_BROKENFIELDMODULE,
          "Vyr.FixtureBroken.Fine",
          {"field Name registered twice in Vyr.FixtureBroken.Doubled",
@@ -89,7 +90,7 @@ TEST(ModuleLoadingTest, ABrokenModuleIsAClearErrorAndRegistersNothing)
         {VYR_FIXTURE_DUPLICATETYPEMODULE,
          "Vyr.FixtureDuplicate.Fine",
          {"type registered twice: Vyr.FixtureDuplicate.TwiceAgain"}},
-    };
+    });
     for (const Case& c : cases)
     {
         const std::size_t count = TypeRegistry::Instance().GetTypes().size();

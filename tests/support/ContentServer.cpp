@@ -154,7 +154,7 @@ std::optional<std::pair<std::size_t, std::optional<std::size_t>>> ParseRange(std
     return std::make_pair(first, std::optional<std::size_t>{last});
 }
 
-constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kChunk = std::size_t{256} * 1024;
 constexpr const char* kSetAsideType = "X-Vyr-Set-Aside-Content-Type";
 
 }  // namespace
@@ -396,6 +396,8 @@ ContentServer::ContentServer(int mirrors, bool tls, const std::string& certifica
         server.set_pre_routing_handler(
             [](const httplib::Request& request, httplib::Response&)
             {
+                // The hook has no other way to change the request; the server's own copy is not const.
+                // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
                 auto& editable = const_cast<httplib::Request&>(request);
                 editable.ranges.clear();
                 // The library would parse a multipart body instead of handing it over; the log
@@ -486,7 +488,7 @@ int ContentServer::Port(int mirror) const
     return impl_->Mirrors.at(static_cast<std::size_t>(mirror))->Port;
 }
 
-void ContentServer::Serve(const std::string& path, PathScript script)
+void ContentServer::Serve(const std::string& path, const PathScript& script)
 {
     for (int i = 0; i < static_cast<int>(impl_->Mirrors.size()); ++i)
     {
@@ -577,7 +579,9 @@ bool PumpWebRequestsUntil(const std::function<bool()>& done, std::chrono::millis
 // The Debian build of cpp-httplib is not instrumented: ThreadSanitizer sees its worker threads'
 // allocations but not the locking around them, and reports their string compares as races.
 // Only reports raised inside that library are silenced; our own code stays checked.
-extern "C" const char* __tsan_default_suppressions()  // NOLINT(readability-identifier-naming)
+// The name is the one the sanitizer runtime looks up.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
+extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libcpp-httplib.so\n";
 }

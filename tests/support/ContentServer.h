@@ -87,7 +87,7 @@ public:
     [[nodiscard]] int Port(int mirror = 0) const;
 
     /// Scripts a path on every mirror, or on one.
-    void Serve(const std::string& path, PathScript script);
+    void Serve(const std::string& path, const PathScript& script);
     void Serve(int mirror, const std::string& path, PathScript script);
 
     [[nodiscard]] std::vector<RecordedRequest> Requests() const;

@@ -97,7 +97,7 @@ TEST(AbandonTest, AbandonLeavesACompletedTaskAlone)
     owned.Abandon();
     EXPECT_EQ(owned.Status(), AwaiterStatus::Succeeded);
     owned.GetResult();
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer does not follow the reference count
 
 TEST(AbandonTest, AbandonDropsAFireAndForgetStart)
 {

@@ -46,7 +46,7 @@ TEST(VyrTaskHelperTest, EmptyCollectionsCompleteAtOnce)
         EXPECT_EQ(wait.Status(), AwaiterStatus::Succeeded);
         wait.GetResult();
     }
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer does not follow the reference count
 
 TEST(VyrTaskHelperTest, WaitAllOfCompletedTasksCompletesWithoutSuspending)
 {
@@ -109,7 +109,7 @@ TEST(VyrTaskHelperTest, WaitAnyOfAnAlreadyCompletedTaskCompletesAtOnce)
     EXPECT_EQ(any.Status(), AwaiterStatus::Succeeded);
     any.GetResult();
     tasks[0].SetResult();
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer does not follow the reference count
 
 TEST(VyrTaskHelperTest, FaultedSubTaskReachesTheHookNotTheAwaiter)
 {

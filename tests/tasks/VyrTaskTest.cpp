@@ -193,7 +193,7 @@ TEST(VyrTaskTest, ContinuationOnACompletedTaskRunsAtOnce)
     task.UnsafeOnCompleted(TaskContinuation{});
     EXPECT_EQ(task.Status(), AwaiterStatus::Succeeded);
     task.GetResult();
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer does not follow the reference count
 
 TEST(VyrTaskTest, UnpooledTaskKeepsItsResultForEveryReader)
 {
@@ -282,7 +282,7 @@ TEST(VyrTaskTest, NullExceptionIsRefused)
     const VyrTask task = VyrTask::Create(true);
     EXPECT_THROW(task.SetException(nullptr), ArgumentNullException);
     EXPECT_EQ(task.Status(), AwaiterStatus::Pending);
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer does not follow the reference count
 
 TEST(VyrTaskTest, EmptyHandleRaisesNullReference)
 {

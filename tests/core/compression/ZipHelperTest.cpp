@@ -248,7 +248,7 @@ TEST_F(ZipFixture, UnsafeEntriesAreRefusedAndNothingLandsOutside)
     const std::vector<RawZipEntry> unsafe{
         {.Name = "../escape.txt", .Data = Bytes("x")},
         {.Name = "a/../../escape.txt", .Data = Bytes("x")},
-        {.Name = "a\\..\\..\\escape.txt", .Data = Bytes("x")},
+        {.Name = R"(a\..\..\escape.txt)", .Data = Bytes("x")},
         {.Name = "..", .Data = Bytes("x")},
         {.Name = "/tmp/escape.txt", .Data = Bytes("x")},
         {.Name = "\\escape.txt", .Data = Bytes("x")},
@@ -452,6 +452,7 @@ TEST(ZipHelperThreadTest, WorkersExtractSideBySide)
     tzset();
     TempFolder folder;
     std::vector<std::vector<std::uint8_t>> archives;
+    archives.reserve(3);
     for (int i = 0; i < 3; ++i)
     {
         archives.push_back(

@@ -239,7 +239,7 @@ TEST(TypeRegistryTest, StaticMethodsAreCalledByNameWithTheirArity)
 
     std::any wrongType[] = {std::string("rex"), std::string("2")};
     EXPECT_THROW((void)greet->Invoke(wrongType), ArgumentException);
-    EXPECT_THROW((void)greet->Invoke(std::span(arguments, 1)), ArgumentException);
+    EXPECT_THROW((void)greet->Invoke(std::span(arguments).first(1)), ArgumentException);
 
     EXPECT_TRUE(dog.FindStaticMethods("Missing").empty());
 }

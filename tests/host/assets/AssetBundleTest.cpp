@@ -84,16 +84,17 @@ TEST(AssetBundleTest, ManifestRoundTripsAndRefusesWhatDoesNotHold)
     EXPECT_EQ(read.FindAsset("mscorlib.dll")->BundleName, "aot");
 
     const std::string hash(32, 'b');
-    for (const std::string& json : std::vector<std::string>{
-             std::string("not json"),
-             std::string(R"({"FileVersion": 2})"),
-             R"({"FileVersion": 1, "Bundles": [{"BundleName": "a", "FileHash": "short"}]})",
-             R"({"FileVersion": 1, "Bundles": [{"BundleName": "a", "FileHash": ")" + hash +
-                 R"(", "FileSize": -1}]})",
-             R"({"FileVersion": 1, "Bundles": [], "Assets": [{"Address": "x", "BundleName": "none"}]})",
-             R"({"FileVersion": 1, "Bundles": [{"BundleName": "a", "FileHash": ")" + hash +
-                 R"("}, {"BundleName": "a", "FileHash": ")" + hash + R"("}]})",
-         })
+    const std::vector<std::string> malformed{
+        std::string("not json"),
+        std::string(R"({"FileVersion": 2})"),
+        R"({"FileVersion": 1, "Bundles": [{"BundleName": "a", "FileHash": "short"}]})",
+        R"({"FileVersion": 1, "Bundles": [{"BundleName": "a", "FileHash": ")" + hash +
+            R"(", "FileSize": -1}]})",
+        R"({"FileVersion": 1, "Bundles": [], "Assets": [{"Address": "x", "BundleName": "none"}]})",
+        R"({"FileVersion": 1, "Bundles": [{"BundleName": "a", "FileHash": ")" + hash +
+            R"("}, {"BundleName": "a", "FileHash": ")" + hash + R"("}]})",
+    };
+    for (const std::string& json : malformed)
     {
         EXPECT_THROW((void)PackageManifest::FromJson(json), FormatException) << json;
     }

@@ -29,7 +29,7 @@ using Testing::TempFolder;
 // with or without packaged files. Frames are stepped by hand.
 class AssetPackageThreadTest : public ::testing::Test
 {
-protected:
+public:
     AssetPackageThreadTest()
     {
         AssetSystem::Destroy();
@@ -43,6 +43,7 @@ protected:
     AssetPackageThreadTest(AssetPackageThreadTest&&) = delete;
     AssetPackageThreadTest& operator=(AssetPackageThreadTest&&) = delete;
 
+protected:
     PackageManifest BuildVersion(const std::string& version, const std::string& configText = "config v1")
     {
         const fs::path source = folder_.Path() / ("source-" + version);

@@ -65,8 +65,8 @@ TEST(UnhandledExceptionThreadTest, EngineThreadsRaiseWhatEscapesThem)
 {
     ManualClockDriver driver;
     const UnhandledLog log(driver.Engine());
-    EngineThread thread =
-        driver.Engine().StartThread([](std::stop_token) { throw std::runtime_error("thread failed"); });
+    EngineThread thread = driver.Engine().StartThread([](const std::stop_token&)
+                                                      { throw std::runtime_error("thread failed"); });
     thread.Join();
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"thread failed"});
 }

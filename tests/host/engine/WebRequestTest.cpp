@@ -88,11 +88,11 @@ struct StatusCase
 
 TEST_F(WebRequestThreadTest, ErrorStatusesAreProtocolErrorsWithTheirPage)
 {
-    const StatusCase cases[] = {
+    const auto cases = std::to_array<StatusCase>({
         {404, "no such thing", "HTTP/1.1 404 Not Found"},
         {500, "it broke", "HTTP/1.1 500 Internal Server Error"},
         {403, "", "HTTP/1.1 403 Forbidden"},
-    };
+    });
     for (const auto& item : cases)
     {
         SCOPED_TRACE(item.Status);
@@ -334,6 +334,7 @@ TEST_F(WebRequestThreadTest, IdleTimeoutCountsUploadedBytesToo)
 TEST_F(WebRequestThreadTest, AnOversizedResponseHeaderSaysSo)
 {
     std::vector<std::pair<std::string, std::string>> manyLines;
+    manyLines.reserve(20);
     for (int i = 0; i < 20; ++i)
     {
         manyLines.emplace_back("X-Pad" + std::to_string(i), std::string(50000, 'p'));
@@ -584,11 +585,11 @@ struct TlsCase
 TEST_F(WebRequestThreadTest, TlsAcceptsOnlyATrustedCertificateIssuedForTheHost)
 {
     const ContentServer stranger(1, true);
-    const TlsCase cases[] = {
+    const auto cases = std::to_array<TlsCase>({
         {"issued for the host by the trusted authority", "", true, ""},
         {"issued for another name by the trusted authority", "other.invalid", true, "subject name"},
         {"issued for the host by an authority not trusted", "", false, "certificate problem"},
-    };
+    });
     for (const auto& item : cases)
     {
         SCOPED_TRACE(item.Name);
@@ -620,9 +621,9 @@ struct ResumeCase
     const char* Name;
     std::size_t Partial;  // bytes already in the file
     std::size_t RangeAt;  // "Range: bytes=N-"; npos for none
-    RangeMode Ranges;
-    WebRequestResult Result;
     long Code;
+    WebRequestResult Result;
+    RangeMode Ranges;
     bool WholeFileAfter;  // else: empty file after
 };
 
@@ -630,17 +631,17 @@ TEST_F(WebRequestThreadTest, FileHandlerResumesOnlyWhenTheAnswerContinuesTheFile
 {
     constexpr std::size_t kNone = std::string::npos;
     const std::string body = PatternBody(5000);
-    const ResumeCase cases[] = {
-        {"no partial file", 0, kNone, RangeMode::Honour, WebRequestResult::Success, 200, true},
-        {"range honoured", 1000, 1000, RangeMode::Honour, WebRequestResult::Success, 206, true},
-        {"range ignored rewrites from 0", 1000, 1000, RangeMode::Ignore, WebRequestResult::Success, 200,
+    const auto cases = std::to_array<ResumeCase>({
+        {"no partial file", 0, kNone, 200, WebRequestResult::Success, RangeMode::Honour, true},
+        {"range honoured", 1000, 1000, 206, WebRequestResult::Success, RangeMode::Honour, true},
+        {"range ignored rewrites from 0", 1000, 1000, 200, WebRequestResult::Success, RangeMode::Ignore,
          true},
-        {"416 on a whole file", 5000, 5000, RangeMode::Honour, WebRequestResult::Success, 416, true},
-        {"416 past the end empties the file", 6000, 6000, RangeMode::Honour, WebRequestResult::ProtocolError,
-         416, false},
-        {"range not at the file's end", 1000, 400, RangeMode::Honour, WebRequestResult::DataProcessingError,
-         206, false},
-    };
+        {"416 on a whole file", 5000, 5000, 416, WebRequestResult::Success, RangeMode::Honour, true},
+        {"416 past the end empties the file", 6000, 6000, 416, WebRequestResult::ProtocolError,
+         RangeMode::Honour, false},
+        {"range not at the file's end", 1000, 400, 206, WebRequestResult::DataProcessingError,
+         RangeMode::Honour, false},
+    });
     for (const auto& item : cases)
     {
         SCOPED_TRACE(item.Name);

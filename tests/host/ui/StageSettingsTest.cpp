@@ -24,12 +24,13 @@ class StageSettingsFitTest : public ::testing::TestWithParam<Fit>
 TEST_P(StageSettingsFitTest, FitsTheDesignToTheScreen)
 {
     StageSettings stage;
-    stage.SetScreenSize(GetParam().screen.x, GetParam().screen.y);
+    // By index: glm keeps the named components in unions.
+    stage.SetScreenSize(GetParam().screen[0], GetParam().screen[1]);
     stage.SetIgnoreOrientation(GetParam().ignoreOrientation);
     stage.SetContentScale(1920, 1080, GetParam().mode);
     EXPECT_FLOAT_EQ(stage.ScaleFactor(), GetParam().scale);
-    EXPECT_FLOAT_EQ(stage.RootSize().x, GetParam().root.x);
-    EXPECT_FLOAT_EQ(stage.RootSize().y, GetParam().root.y);
+    EXPECT_FLOAT_EQ(stage.RootSize()[0], GetParam().root[0]);
+    EXPECT_FLOAT_EQ(stage.RootSize()[1], GetParam().root[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -79,7 +79,7 @@ protected:
     void ServeArchive(Testing::PathScript script = {})
     {
         script.Body = archive_.Bytes;
-        road_.server.Serve("/zip/res12/up.zip", std::move(script));
+        road_.server.Serve("/zip/res12/up.zip", script);
     }
 
     void TearDown() override { CloseLog(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -212,20 +213,21 @@ TEST_F(InitResComponentThreadTest, ADamagedPackagedArchiveIsCopiedAgainAfterItsB
 
 TEST_F(InitResComponentThreadTest, WithoutAnArchiveToCopyTheUnpackOnlyWarnsAndThePackagedVersionStillCounts)
 {
-    const struct
+    struct Case
     {
         const char* what;
         std::optional<std::string> list;
         bool archive;
         std::string error;  // the start of the error logged
-    } cases[] = {
+    };
+    const auto cases = std::to_array<Case>({
         {"an empty list file", "", true, "未找到 资源文件 url:file://"},
         {"no archive for version 0", ListJson({ListedAs("pack.zip", 3, 20, archive_)}), true,
          "未找到拷贝zip包 "},
         {"a traversal name", ListJson({ListedAs("../pack.zip", 0, 20, archive_)}), true,
          "refusing the packaged archive \"../pack.zip\""},
         {"the archive is not in the package", ListOf(20), false, "复制zip出错 error:"},
-    };
+    });
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.what);

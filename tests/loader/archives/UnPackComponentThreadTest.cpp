@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -161,15 +162,16 @@ TEST_F(UnPackComponentThreadTest, WithoutARecordItOnlyWarnsAndKeepsTheNewReceive
 
 TEST_F(UnPackComponentThreadTest, AnArchiveThatCannotBeUnpackedIsDeletedSoThatItCanBeFetchedAgain)
 {
-    const struct
+    struct Case
     {
         const char* what = nullptr;
         BuiltArchive archive;
-    } cases[] = {
+    };
+    const auto cases = std::to_array<Case>({
         {"no zip archive once unscrambled", Testing::DamagedArchive()},
         {"an entry that steps out of the target",
          BuildArchive({{"BasePackage/a.txt", "alpha"}, {"../../escaped.txt", "outside"}})},
-    };
+    });
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -57,7 +58,7 @@ protected:
     void ServeArchive(Testing::PathScript script = {}, const std::string& dir = "/zip/res9")
     {
         script.Body = archive_.Bytes;
-        road_.server.Serve(dir + "/base.zip", std::move(script));
+        road_.server.Serve(dir + "/base.zip", script);
     }
     [[nodiscard]] std::string ListOfBase() const { return ListJson({ListedAs("base.zip", 0, 9, archive_)}); }
     [[nodiscard]] static std::string ArchivePath(const std::string& name = "base.zip")
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(UpdateResComponentThreadTest, NothingIsAskedForWhenNoUpdateIsNeeded)
 {
-    const struct
+    struct Case
     {
         const char* what;
         bool description;
@@ -86,12 +87,13 @@ TEST_F(UpdateResComponentThreadTest, NothingIsAskedForWhenNoUpdateIsNeeded)
         std::int32_t local;
         std::int32_t zipResMinVer;
         bool logsUpToDate;
-    } cases[] = {
+    };
+    const auto cases = std::to_array<Case>({
         {"no remote description", false, true, 0, 5, false},
         {"local version at ZipResMinVer", true, true, 7, 7, true},
         {"local version above it", true, true, 8, 7, true},
         {"updates switched off", true, false, 0, 7, true},
-    };
+    });
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.what);
@@ -129,12 +131,13 @@ TEST_F(UpdateResComponentThreadTest, NothingIsAskedForWhenNoUpdateIsNeeded)
 
 TEST_F(UpdateResComponentThreadTest, TheListLiesInTheDirectoryOfTheGreaterZipVersion)
 {
-    const struct
+    struct Case
     {
         std::int32_t minVer;
         std::int32_t maxVer;
         const char* dir;
-    } cases[] = {{5, 9, "/zip/res9"}, {5, 3, "/zip/res5"}};
+    };
+    const auto cases = std::to_array<Case>({{5, 9, "/zip/res9"}, {5, 3, "/zip/res5"}});
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.dir);

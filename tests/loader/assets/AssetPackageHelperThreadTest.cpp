@@ -52,7 +52,7 @@ bool Contains(const std::vector<std::string>& lines, std::string_view text)
 // highest resource version 12.
 class AssetPackageHelperThreadTest : public ::testing::Test
 {
-protected:
+public:
     AssetPackageHelperThreadTest()
     {
         AssetSystem::Destroy();
@@ -77,6 +77,7 @@ protected:
     AssetPackageHelperThreadTest(AssetPackageHelperThreadTest&&) = delete;
     AssetPackageHelperThreadTest& operator=(AssetPackageHelperThreadTest&&) = delete;
 
+protected:
     [[nodiscard]] std::string Base(int mirror) const
     {
         std::string base = server_.BaseUrl(mirror);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,12 @@ protected:
 TEST_F(PackageLanTest, TextsFollowTheSavedLanguageAtEachLookup)
 {
     Load();
-    const struct
+    struct Case
     {
         const char* language;
         const char* sure;
-    } cases[] = {
+    };
+    const auto cases = std::to_array<Case>({
         {"cn", "确定"},
         {"tw", "確定"},
         {"en", "OK"},
@@ -66,7 +68,7 @@ TEST_F(PackageLanTest, TextsFollowTheSavedLanguageAtEachLookup)
         {"de", "Sure"},
         {"", "Sure"},
         {"EN", "Sure"},
-    };
+    });
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.language);

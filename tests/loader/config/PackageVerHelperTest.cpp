@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,11 +38,12 @@ TEST_F(PackageVerHelperTest, TheLocalVersionIsTheDecimalNumberInAppResVer)
 {
     EXPECT_EQ(PackageVerHelper::LocalResVerPath(), application_ / "PersistentData/AssetCache/AppResVer");
     EXPECT_EQ(PackageVerHelper::GetLocalResVer(), 0);  // no file yet
-    const struct
+    struct Case
     {
         const char* text;
         std::int32_t version;
-    } cases[] = {
+    };
+    const auto cases = std::to_array<Case>({
         {"12", 12},
         {"\xEF\xBB\xBF"
          "15",
@@ -55,7 +57,7 @@ TEST_F(PackageVerHelperTest, TheLocalVersionIsTheDecimalNumberInAppResVer)
         {"12abc", 0},
         {"2147483648", 0},
         {"0x10", 0},
-    };
+    });
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.text);

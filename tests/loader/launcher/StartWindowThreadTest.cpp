@@ -262,7 +262,7 @@ struct FakeCodeLoader
         roads.GetLoadProgress = [this]
         {
             calls.emplace_back("GetLoadProgress");
-            const PreProgress answer = progress[std::min(read, progress.size() - 1)];
+            PreProgress answer = progress[std::min(read, progress.size() - 1)];
             ++read;
             return answer;
         };

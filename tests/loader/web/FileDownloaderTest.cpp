@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -53,7 +54,7 @@ TEST(DownloadResumeRecordTest, OnlyAWholeRecordIsRead)
 // taken and before the timers.
 class FileDownloaderThreadTest : public ::testing::Test
 {
-protected:
+public:
     FileDownloaderThreadTest() : body_(PatternBody(200000)) {}
     ~FileDownloaderThreadTest() override { MultiUrlFileDownloader::Init(UrlList{}); }
     FileDownloaderThreadTest(const FileDownloaderThreadTest&) = delete;
@@ -61,6 +62,7 @@ protected:
     FileDownloaderThreadTest(FileDownloaderThreadTest&&) = delete;
     FileDownloaderThreadTest& operator=(FileDownloaderThreadTest&&) = delete;
 
+protected:
     void Step(std::chrono::milliseconds elapsed)
     {
         frame_.clock.Advance(elapsed);
@@ -258,13 +260,13 @@ TEST_F(FileDownloaderThreadTest, ACutDownloadResumesUnderTheFirstAnswersValidato
 {
     using Kind = DownloadResumeRecord::ValidatorKind;
     const std::string date = "Wed, 21 Oct 2015 07:28:00 GMT";
-    const ValidatorCase cases[] = {
+    const auto cases = std::to_array<ValidatorCase>({
         {"entity tag", "\"abc\"", date, DownloadResumeRecord{Kind::ETag, "\"abc\"", 200000}},
         {"weak entity tag falls back to the date", "W/\"abc\"", date,
          DownloadResumeRecord{Kind::LastModified, date, 200000}},
         {"date alone", "", date, DownloadResumeRecord{Kind::LastModified, date, 200000}},
         {"no validator", "", "", std::nullopt},
-    };
+    });
     for (const auto& item : cases)
     {
         SCOPED_TRACE(item.Name);

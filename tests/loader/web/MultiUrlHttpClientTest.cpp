@@ -43,7 +43,7 @@ TEST(MultiUrlHttpClientTest, GetLinkFirst)
 
 class MultiUrlHttpClientThreadTest : public ::testing::Test
 {
-protected:
+public:
     MultiUrlHttpClientThreadTest() { MultiUrlHttpClient::Init(UrlList{}); }
     ~MultiUrlHttpClientThreadTest() override { MultiUrlHttpClient::Init(UrlList{}); }
     MultiUrlHttpClientThreadTest(const MultiUrlHttpClientThreadTest&) = delete;
@@ -51,6 +51,7 @@ protected:
     MultiUrlHttpClientThreadTest(MultiUrlHttpClientThreadTest&&) = delete;
     MultiUrlHttpClientThreadTest& operator=(MultiUrlHttpClientThreadTest&&) = delete;
 
+protected:
     [[nodiscard]] UrlList Mirrors() const { return MakeUrlList({server_.BaseUrl(0), server_.BaseUrl(1)}); }
 
     Testing::GameReset reset_;

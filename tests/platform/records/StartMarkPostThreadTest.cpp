@@ -71,8 +71,10 @@ protected:
         }
         // Posts run side by side and may arrive in either order.
         std::ranges::sort(reports, {}, &GMLogDesInfo::stepId);
-        const auto [first, last] = std::ranges::unique(reports, {}, &GMLogDesInfo::stepId);
-        reports.erase(first, last);
+        reports.erase(std::unique(reports.begin(), reports.end(),
+                                  [](const GMLogDesInfo& left, const GMLogDesInfo& right)
+                                  { return left.stepId == right.stepId; }),
+                      reports.end());
         return reports;
     }
 

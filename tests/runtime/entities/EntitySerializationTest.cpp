@@ -111,7 +111,7 @@ protected:
     /// A player with a backpack component, a pet child and a session child.
     static Player* MakePlayer()
     {
-        Player* player = Top().AddChildWithId<Player>(42);
+        auto* player = Top().AddChildWithId<Player>(42);
         player->Name = "ann";
         player->AddComponent<Backpack>()->Slots = 12;
         player->AddChildWithId<Pet>(7)->Age = 3;

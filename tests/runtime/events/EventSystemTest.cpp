@@ -5,22 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "core/reflection/AssemblyHelper.h"
 #include "core/errors/Exception.h"
+#include "core/reflection/AssemblyHelper.h"
 #include "core/reflection/TypeMap.h"
 #include "core/reflection/TypeRegistration.h"
+#include "runtime/entities/Entity.h"
+#include "runtime/entities/EntitySceneFactory.h"
+#include "runtime/entities/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/AInvokeAsyncHandler.h"
 #include "runtime/events/AInvokeHandler.h"
-#include "runtime/objects/DeclarationAttributes.h"
-#include "runtime/entities/Entity.h"
-#include "runtime/entities/EntitySceneFactory.h"
 #include "runtime/events/EventAttribute.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/events/InvokeAsyncAttribute.h"
 #include "runtime/events/InvokeAttribute.h"
 #include "runtime/events/ObjectSystemAttribute.h"
-#include "runtime/entities/Scene.h"
+#include "runtime/objects/DeclarationAttributes.h"
 #include "tests/runtime/RuntimeWorld.h"
 
 namespace Vyr::EventSystemTest
@@ -306,7 +306,7 @@ void ExpectFailure(const Call& call, const std::string& message)
 
 class EventSystemTest : public ::testing::Test
 {
-protected:
+public:
     EventSystemTest()
     {
         seen.clear();
@@ -326,6 +326,7 @@ protected:
         gate = VyrTask();
     }
 
+protected:
     static EventSystem& Events() { return Testing::RuntimeWorld::Events(); }
 
     static Scene* NewScene(SceneType sceneType, std::string name)

@@ -231,7 +231,7 @@ using namespace SystemDispatchTest;
 
 class SystemDispatchTest : public ::testing::Test
 {
-protected:
+public:
     SystemDispatchTest()
     {
         calls.clear();
@@ -256,6 +256,7 @@ protected:
         }
     }
 
+protected:
     static EventSystem& Events() { return Testing::RuntimeWorld::Events(); }
     static Scene& Top() { return Testing::RuntimeWorld::TopScene(); }
 
@@ -276,7 +277,7 @@ TEST_F(SystemDispatchTest, UpdateSystemsRunInRegistrationOrderEachInItsOwnGuard)
 
 TEST_F(SystemDispatchTest, AnEntityRegisteredDuringTheDrainIsFirstServedInTheNextOne)
 {
-    Ticker* spawner = Top().AddChildWithId<Ticker>(1);
+    auto* spawner = Top().AddChildWithId<Ticker>(1);
     spawner->SpawnInUpdate = true;
     Update();
     EXPECT_EQ(calls, (std::vector<std::string>{"A 1", "B 1", "C 1"}));
@@ -354,7 +355,7 @@ TEST_F(SystemDispatchTest, AQueueThatGrowsKeepsItsOrderAndItsEntitiesLeaveFromAn
 
 TEST_F(SystemDispatchTest, AnEntityDisposedInItsOwnUpdateFinishesTheDrainAndIsDroppedAfter)
 {
-    Ticker* doomed = Top().AddChildWithId<Ticker>(1);
+    auto* doomed = Top().AddChildWithId<Ticker>(1);
     static_cast<void>(Top().AddChildWithId<Ticker>(2));
     doomed->DisposeInUpdate = true;
     Update();
@@ -402,7 +403,7 @@ TEST_F(SystemDispatchTest, LoadServesEveryLivingEntityOnceAndAnEmptyQueueReturns
     Events().Load();
     EXPECT_TRUE(calls.empty());
     static_cast<void>(Top().AddChildWithId<Loaded>(7));
-    Loaded* gone = Top().AddChildWithId<Loaded>(8);
+    auto* gone = Top().AddChildWithId<Loaded>(8);
     gone->Dispose();
     Events().Load();
     EXPECT_EQ(calls, (std::vector<std::string>{"load 7"}));
@@ -462,7 +463,7 @@ TEST_F(SystemDispatchTest, AsyncCreationFailuresFaultTheTask)
 
 TEST_F(SystemDispatchTest, AnAsyncComponentReachesItsOwnersSystemsOnceAwakeAndOnlyWhileBothLive)
 {
-    Owner* owner = Top().AddChild<Owner>();
+    auto* owner = Top().AddChild<Owner>();
     const VyrTaskT<Slow*> added = owner->AddComponentAsync<Slow, int>(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first started 1", "second started 1"}));
     first.SetResult();
@@ -472,7 +473,7 @@ TEST_F(SystemDispatchTest, AnAsyncComponentReachesItsOwnersSystemsOnceAwakeAndOn
 
     calls.clear();
     first = VyrTask::Create(false);
-    Owner* gone = Top().AddChild<Owner>();
+    auto* gone = Top().AddChild<Owner>();
     const VyrTaskT<Slow*> orphan = gone->AddComponentAsync<Slow, int>(2);
     gone->Dispose();
     first.SetResult();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/Exception.h"
 #include "core/Options.h"
+#include "core/errors/Exception.h"
 #include "runtime/frame/Game.h"
 #include "tasks/VyrVoid.h"
 #include "tests/support/GameReset.h"
@@ -82,7 +82,7 @@ TEST_F(GameTest, SingletonsAwakeAtRegistrationAndUpdateInRegistrationOrder)
 
 TEST_F(GameTest, ASecondSingletonOfATypeIsRefusedAndTheFirstStays)
 {
-    Options& first = Game::AddSingleton<Options>();
+    auto& first = Game::AddSingleton<Options>();
     try
     {
         Game::AddSingleton<Options>();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/errors/Exception.h"
-#include "runtime/time/Clock.h"
 #include "runtime/frame/Game.h"
 #include "runtime/threading/MainThreadSynchronizationContext.h"
 #include "runtime/threading/ThreadSynchronizationContext.h"
+#include "runtime/time/Clock.h"
 #include "runtime/time/TimeInfo.h"
 #include "tests/support/GameReset.h"
 #include "tests/support/LogCapture.h"
@@ -130,6 +130,7 @@ TEST(SyncContextThreadTest, PostsFromManyThreadsAllRunOnTheDrainingThreadInPerTh
     std::atomic<int> done = 0;
     {
         std::vector<std::jthread> posters;
+        posters.reserve(Threads);
         for (int t = 0; t < Threads; ++t)
         {
             posters.emplace_back(

@@ -20,10 +20,15 @@ constexpr DateTime UnixEpoch{};
 
 class TimeInfoTest : public ::testing::Test
 {
-protected:
+public:
     TimeInfoTest() { info.Register(); }
     ~TimeInfoTest() override { info.Destroy(); }
+    TimeInfoTest(const TimeInfoTest&) = delete;
+    TimeInfoTest& operator=(const TimeInfoTest&) = delete;
+    TimeInfoTest(TimeInfoTest&&) = delete;
+    TimeInfoTest& operator=(TimeInfoTest&&) = delete;
 
+protected:
     [[nodiscard]] static std::int64_t Milliseconds(DateTime time)
     {
         return duration_cast<milliseconds>(time.time_since_epoch()).count();

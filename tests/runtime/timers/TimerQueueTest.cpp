@@ -146,6 +146,7 @@ TEST(TimerQueueTest, AdvancingClockAndBurstsMatchASortedReference)
                     reference.erase(reference.begin());
                 }
                 std::vector<std::int64_t> ids;
+                ids.reserve(due.size());
                 for (const TimerQueue::DueTimer& taken : due)
                 {
                     ids.push_back(taken.Id);
