@@ -1,6 +1,5 @@
 #include "core/ObjectPool.h"
 
-#include <algorithm>
 #include <boost/core/demangle.hpp>
 #include <string>
 
@@ -45,13 +44,18 @@ ObjectPool::Queue* ObjectPool::KeyQueue(TypeKey::Value key, const std::type_info
     Queue* queue = RecentQueue(type);
     if (queue != nullptr)
     {
-        if (key >= byKey.size())
-        {
-            byKey.resize(key + 1, nullptr);
-        }
-        byKey[key] = queue;
+        FileUnderKey(key, *queue);
     }
     return queue;
+}
+
+void ObjectPool::FileUnderKey(TypeKey::Value key, Queue& queue)
+{
+    if (key >= byKey.size())
+    {
+        byKey.resize(key + 1, nullptr);
+    }
+    byKey[key] = &queue;
 }
 
 std::unique_ptr<Object> ObjectPool::TakeIdle(Queue* queue)
@@ -112,8 +116,7 @@ void ObjectPool::RecycleByKey(std::unique_ptr<Object> obj, TypeKey::Value key)
         if (queue == nullptr)
         {
             queue = &pool[std::type_index(type)];
-            byKey.resize(std::max<std::size_t>(byKey.size(), key + 1), nullptr);
-            byKey[key] = queue;
+            FileUnderKey(key, *queue);
         }
     }
     Keep(*queue, std::move(obj));

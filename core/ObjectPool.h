@@ -112,6 +112,7 @@ private:
     /// Finds the queue of `type` by the type and files it under its key, or null when there is
     /// none yet.
     [[nodiscard]] Queue* KeyQueue(TypeKey::Value key, const std::type_info& type);
+    void FileUnderKey(TypeKey::Value key, Queue& queue);
     static void Keep(Queue& queue, std::unique_ptr<Object> obj);
     void RecycleByKey(std::unique_ptr<Object> obj, TypeKey::Value key);
 

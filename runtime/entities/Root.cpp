@@ -88,7 +88,7 @@ bool Root::InstanceIndex::Insert(std::int64_t instanceId, Entity* entity)
     return true;
 }
 
-void Root::InstanceIndex::RemoveAt(std::size_t gap) noexcept
+std::size_t Root::InstanceIndex::MoveBackInto(std::size_t gap) noexcept
 {
     const std::size_t mask = slots.size() - 1;
     // Entries after the gap that would no longer be found past it move back into it, so no
@@ -103,18 +103,18 @@ void Root::InstanceIndex::RemoveAt(std::size_t gap) noexcept
             gap = next;
         }
     }
-    slots[gap] = Slot{};
-    --live;
-    // A table left mostly empty after a peak shrinks back; failing to allocate only keeps it.
-    if (ShouldShrink())
+    return gap;
+}
+
+void Root::InstanceIndex::Shrink() noexcept
+{
+    // Failing to allocate only keeps the larger table.
+    try
     {
-        try
-        {
-            Rebuild(slots.size() / 2);
-        }
-        catch (...)
-        {
-        }
+        Rebuild(slots.size() / 2);
+    }
+    catch (...)
+    {
     }
 }
 

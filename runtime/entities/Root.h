@@ -59,20 +59,23 @@ private:
 
         void Erase(std::int64_t instanceId) noexcept
         {
-            const std::size_t at = SlotOf(instanceId);
+            std::size_t at = SlotOf(instanceId);
             if (at == slots.size())
             {
                 return;
             }
             // Most removals leave no entry behind that must move back, and no table to shrink.
-            if (slots[(at + 1) & (slots.size() - 1)].entity == nullptr &&
-                (slots.size() <= MinCapacity || (live - 1) * 8 >= slots.size()))
+            if (slots[(at + 1) & (slots.size() - 1)].entity != nullptr)
             {
-                slots[at] = Slot{};
-                --live;
-                return;
+                at = MoveBackInto(at);
             }
-            RemoveAt(at);
+            slots[at] = Slot{};
+            --live;
+            // A table left mostly empty after a peak shrinks back.
+            if (slots.size() > MinCapacity && live * 8 < slots.size()) [[unlikely]]
+            {
+                Shrink();
+            }
         }
 
         [[nodiscard]] Entity* Find(std::int64_t instanceId) const noexcept
@@ -127,11 +130,10 @@ private:
             }
             return slots.size();
         }
-        [[nodiscard]] bool ShouldShrink() const noexcept
-        {
-            return slots.size() > MinCapacity && live * 8 < slots.size();
-        }
-        void RemoveAt(std::size_t gap) noexcept;
+        /// Moves the entries behind a gap back where they would still be found; returns the gap
+        /// that is left, for the caller to clear.
+        [[nodiscard]] std::size_t MoveBackInto(std::size_t gap) noexcept;
+        void Shrink() noexcept;
         void Rebuild(std::size_t capacity);
         void Place(const Slot& entry) noexcept;
 
