@@ -524,8 +524,6 @@ private:
     mutable std::uint8_t markers = 0;
     // The key of the runtime type; 0 until known.
     mutable TypeKey::Value typeKey = 0;
-    // What a frame drain reads and writes comes last, next to the first fields of the derived
-    // class, which the systems it calls read: one cache line serves both.
     // The event system's systems of this entity's type, for the tables of `systemsGeneration`.
     mutable const OneTypeSystems* systemsOfType = nullptr;
     mutable std::uint64_t systemsGeneration = 0;

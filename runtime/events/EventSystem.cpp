@@ -137,7 +137,7 @@ void InstanceQueue::Grow(std::size_t atLeast)
     {
         throw InvalidOperationException("a frame queue cannot hold more entities");
     }
-    std::vector<Entity*> grown(size);
+    std::vector<Place> grown(size);
     // Every entity keeps its position; only its slot in the larger ring changes.
     for (std::uint32_t position = head; position != tail; position = (position + 1) & IndexMask)
     {
@@ -146,12 +146,12 @@ void InstanceQueue::Grow(std::size_t atLeast)
     ring = std::move(grown);
 }
 
-void InstanceQueue::Enqueue(Entity* entity)
+void InstanceQueue::Enqueue(Entity* entity, const OneTypeSystems* systems)
 {
     if (draining)
     {
         entity->queuePlaces[index] = PendingFlag | static_cast<std::uint32_t>(pending.size());
-        pending.push_back(Pending{entity, drainNext - head - drainDropped});
+        pending.push_back(Pending{Place{entity, systems}, drainNext - head - drainDropped});
         return;
     }
     const std::uint32_t count = (tail - head) & IndexMask;
@@ -159,7 +159,7 @@ void InstanceQueue::Enqueue(Entity* entity)
     {
         Grow(ring.size() + 1);
     }
-    ring[Slot(tail)] = entity;
+    ring[Slot(tail)] = Place{entity, systems};
     entity->queuePlaces[index] = tail;
     tail = (tail + 1) & IndexMask;
 }
@@ -171,20 +171,32 @@ void InstanceQueue::Remove(Entity* entity) noexcept
     if ((place & PendingFlag) != 0)
     {
         const std::size_t at = place & ~PendingFlag;
-        if (draining && at < pending.size() && pending[at].entity == entity)
+        if (draining && at < pending.size() && pending[at].place.entity == entity)
         {
-            pending[at].entity = nullptr;
+            pending[at].place = Place{};
         }
     }
-    else if (place != Entity::NotQueued && !ring.empty() && ring[Slot(place)] == entity)
+    else if (place != Entity::NotQueued && !ring.empty() && ring[Slot(place)].entity == entity)
     {
-        ring[Slot(place)] = nullptr;
+        ring[Slot(place)] = Place{};
     }
     place = Entity::NotQueued;
 }
 
-template <typename SystemsOf, typename Run>
-void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
+void InstanceQueue::ForgetSystems() noexcept
+{
+    for (Place& place : ring)
+    {
+        place.systems = nullptr;
+    }
+    for (Pending& aside : pending)
+    {
+        aside.place.systems = nullptr;
+    }
+}
+
+template <typename LookUp, typename Pick, typename Run>
+void InstanceQueue::Drain(const LookUp& lookUp, const Pick& pick, const Run& run)
 {
     if (draining)
     {
@@ -222,13 +234,14 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
     // progress. The loop keeps only its position in a register: the count of dropped entities
     // lives in the queue, read once per entity and written only when it changes, which is rare,
     // so that the few values the loop needs across the systems' calls fit in registers.
-    Entity** const slots = ring.data();
+    Place* const slots = ring.data();
     const auto mask = static_cast<std::uint32_t>(ring.size() - 1);
     // Positions below 2^31 and a count no larger than the ring: the sum does not wrap.
     const std::uint32_t end = first + count;
     for (std::uint32_t at = first; at != end;)
     {
-        Entity* entity = slots[at & mask];
+        Place& place = slots[at & mask];
+        Entity* entity = place.entity;
         drainNext = ++at;
         // A null place is an entity that stopped being registered since it was queued.
         if (entity == nullptr)
@@ -236,7 +249,13 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
             ++drainDropped;
             continue;
         }
-        const auto* systems = systemsOf(entity);
+        const OneTypeSystems* typeSystems = place.systems;
+        if (typeSystems == nullptr) [[unlikely]]
+        {
+            typeSystems = lookUp(entity);
+            place.systems = typeSystems;
+        }
+        const auto* systems = pick(typeSystems);
         if (systems == nullptr || systems->empty())
         {
             entity->queuePlaces[index] = Entity::NotQueued;
@@ -246,7 +265,7 @@ void InstanceQueue::Drain(const SystemsOf& systemsOf, const Run& run)
         if (const std::uint32_t dropped = drainDropped; dropped != 0) [[unlikely]]
         {
             const std::uint32_t position = (at - 1 - dropped) & IndexMask;
-            slots[position & mask] = entity;
+            slots[position & mask] = Place{entity, typeSystems};
             entity->queuePlaces[index] = position;
         }
         run(entity, *systems);
@@ -263,7 +282,7 @@ void InstanceQueue::EndDrain(std::uint32_t first) noexcept
         // Only a failing look-up ends a drain early. What it did not read goes back ahead of what
         // it served, as when the served ones had gone to the tail one by one: close the gap the
         // read left, then rotate the unread ones to the front by three reversals.
-        const auto at = [this, first](std::uint32_t offset) -> Entity*&
+        const auto at = [this, first](std::uint32_t offset) -> Place&
         { return ring[Slot((first + offset) & IndexMask)]; };
         for (std::uint32_t offset = 0; offset < unread; ++offset)
         {
@@ -284,7 +303,7 @@ void InstanceQueue::EndDrain(std::uint32_t first) noexcept
         reverse(0, length);
         for (std::uint32_t offset = 0; offset < length; ++offset)
         {
-            if (Entity* entity = at(offset))
+            if (Entity* entity = at(offset).entity)
             {
                 entity->queuePlaces[index] = (first + offset) & IndexMask;
             }
@@ -315,9 +334,9 @@ void InstanceQueue::MergePending(std::uint32_t unread) noexcept
             // No room to merge: the entities set aside leave the queue rather than overwrite it.
             for (const Pending& aside : pending)
             {
-                if (aside.entity != nullptr)
+                if (aside.place.entity != nullptr)
                 {
-                    aside.entity->queuePlaces[index] = Entity::NotQueued;
+                    aside.place.entity->queuePlaces[index] = Entity::NotQueued;
                 }
             }
             pending.clear();
@@ -335,18 +354,18 @@ void InstanceQueue::MergePending(std::uint32_t unread) noexcept
             --moved;
             const auto from = static_cast<std::uint32_t>((head + moved) & IndexMask);
             const auto to = static_cast<std::uint32_t>((head + moved + at + 1) & IndexMask);
-            Entity* entity = ring[Slot(from)];
-            ring[Slot(to)] = entity;
-            if (entity != nullptr)
+            const Place place = ring[Slot(from)];
+            ring[Slot(to)] = place;
+            if (place.entity != nullptr)
             {
-                entity->queuePlaces[index] = to;
+                place.entity->queuePlaces[index] = to;
             }
         }
         const auto to = static_cast<std::uint32_t>((head + unread + aside.after + at) & IndexMask);
-        ring[Slot(to)] = aside.entity;
-        if (aside.entity != nullptr)
+        ring[Slot(to)] = aside.place;
+        if (aside.place.entity != nullptr)
         {
-            aside.entity->queuePlaces[index] = to;
+            aside.place.entity->queuePlaces[index] = to;
         }
     }
     tail = static_cast<std::uint32_t>((head + total) & IndexMask);
@@ -442,6 +461,10 @@ void EventSystem::Add(const TypeMap& addTypes)
     registration = std::move(next);
     generation = NextGeneration();
     typeCache.fill(TypeCacheEntry{});
+    for (InstanceQueue& queue : queues)
+    {
+        queue.ForgetSystems();
+    }
 }
 
 const EventSystem::TypeSet& EventSystem::GetTypes(std::type_index attributeType) const
@@ -472,7 +495,7 @@ void EventSystem::RegisterSystem(Entity* entity)
     {
         if (one->QueueFlag.at(index))
         {
-            queues.at(index).Enqueue(entity);
+            queues.at(index).Enqueue(entity, one);
         }
     }
 }
@@ -573,13 +596,10 @@ void EventSystem::Drain(InstanceQueueIndex index)
 {
     // The list stays alive for the whole call even when a system reloads the tables.
     queues.at(static_cast<std::size_t>(index))
-        .Drain(
-            [this](const Entity* entity) -> const std::vector<System*>*
-            {
-                const OneTypeSystems* one = TypeSystemsOf(entity);
-                return one == nullptr ? nullptr : &one->Of<System>();
-            },
-            [](Entity* entity, const std::vector<System*>& systems) { RunEach(systems, entity); });
+        .Drain([this](const Entity* entity) { return TypeSystemsOf(entity); },
+               [](const OneTypeSystems* one) -> const std::vector<System*>*
+               { return one == nullptr ? nullptr : &one->Of<System>(); },
+               [](Entity* entity, const std::vector<System*>& systems) { RunEach(systems, entity); });
 }
 
 const std::vector<EventSystem::EventInfo>* EventSystem::EventsOf(std::type_index argumentType) const

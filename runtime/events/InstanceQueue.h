@@ -10,6 +10,7 @@ namespace Vyr
 {
 
 class Entity;
+class OneTypeSystems;
 
 /// One of the event system's frame queues: a first-in-first-out ring of registered entities.
 ///
@@ -17,6 +18,10 @@ class Entity;
 /// reads the entity straight from the ring: no look-up by instance id, and a place once cleared
 /// never leads to memory that went back to the allocator or the pool. A cleared place still
 /// counts until a drain passes it.
+///
+/// Each place also keeps the systems of the entity's type, so a drain reads nothing of the
+/// entity itself: the only memory of its own a frame touches is what its systems use. The event
+/// system forgets them when it loads new tables, and a drain looks them up again.
 ///
 /// A drain moves every entity it serves from the head to the tail. Entities queued while it runs
 /// (by the systems it calls) are set aside with the number of entities served before them and
@@ -37,16 +42,19 @@ public:
         }
         return (tail - head) & IndexMask;
     }
-    void Enqueue(Entity* entity);
+    /// Queues the entity with the systems of its type.
+    void Enqueue(Entity* entity, const OneTypeSystems* systems);
     /// Clears the entity's place, if it stands in this queue.
     void Remove(Entity* entity) noexcept;
+    /// Drops the systems kept with every place, for tables that are no longer in force.
+    void ForgetSystems() noexcept;
 
-    /// Serves each entity queued when the call starts, in order: `systemsOf(entity)` gives the
-    /// systems to run (null or empty drops the entity from the queue), `run(entity, systems)`
-    /// runs them once the entity has its place at the tail again. Defined beside the event
-    /// system's drains, its only callers.
-    template <typename SystemsOf, typename Run>
-    void Drain(const SystemsOf& systemsOf, const Run& run);
+    /// Serves each entity queued when the call starts, in order: `lookUp(entity)` gives the
+    /// systems of its type where the place has none, `pick(systems)` the list to run (null or
+    /// empty drops the entity from the queue), `run(entity, list)` runs them once the entity has
+    /// its place at the tail again. Defined beside the event system's drains, its only callers.
+    template <typename LookUp, typename Pick, typename Run>
+    void Drain(const LookUp& lookUp, const Pick& pick, const Run& run);
 
 private:
     // Positions count up modulo 2^31 and a ring slot is a position masked by the ring's size (a
@@ -55,9 +63,15 @@ private:
     static constexpr std::uint32_t IndexMask = 0x7FFF'FFFFU;
     static constexpr std::uint32_t PendingFlag = 0x8000'0000U;
 
+    struct Place
+    {
+        Entity* entity = nullptr;
+        const OneTypeSystems* systems = nullptr;
+    };
+
     struct Pending
     {
-        Entity* entity;
+        Place place;
         // How many entities the drain had served when this one was queued.
         std::uint32_t after;
     };
@@ -71,7 +85,7 @@ private:
     }
 
     std::size_t index;
-    std::vector<Entity*> ring;
+    std::vector<Place> ring;
     std::uint32_t head = 0;
     std::uint32_t tail = 0;
     bool draining = false;

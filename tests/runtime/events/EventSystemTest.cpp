@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors/Exception.h"
@@ -171,6 +173,23 @@ protected:
     void Update(Unit* /*self*/) override { seen.emplace_back("update"); }
 };
 
+/// An update system that loads other tables while it runs, as a hot update may.
+class UnitReloadingUpdate : public UpdateSystem<Unit>
+{
+public:
+    static inline std::function<void()> Reload;
+
+protected:
+    void Update(Unit* /*self*/) override
+    {
+        seen.emplace_back("reloading update");
+        if (Reload)
+        {
+            std::exchange(Reload, {})();
+        }
+    }
+};
+
 class UnitLateUpdate : public LateUpdateSystem<Unit>
 {
 protected:
@@ -254,6 +273,10 @@ VYR_REGISTER_TYPE(Test::Marked, "Vyr.EventSystemTest.Marked")
     type.Attribute<Vyr::EnableClassAttribute>();
 }
 VYR_REGISTER_TYPE(Test::UnitUpdate, "Vyr.EventSystemTest.UnitUpdate")
+{
+    type.Attribute<ObjectSystemAttribute>();
+}
+VYR_REGISTER_TYPE(Test::UnitReloadingUpdate, "Vyr.EventSystemTest.UnitReloadingUpdate")
 {
     type.Attribute<ObjectSystemAttribute>();
 }
@@ -408,6 +431,19 @@ TEST_F(EventSystemTest, AReloadWithFewerTypesDropsTheMissingOnesAndKeepsTheQueue
     EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::Update), 0U);
     EXPECT_EQ(Events().QueueCount(InstanceQueueIndex::LateUpdate), 1U);
     EXPECT_FALSE(Events().GetTypes<EventAttribute>().Contains(&TypeOf<PingEverywhere>()));
+}
+
+TEST_F(EventSystemTest, TablesLoadedDuringADrainServeTheEntitiesItHasNotReachedYet)
+{
+    Events().Add(TypesOf<UnitReloadingUpdate>());
+    static_cast<void>(Testing::RuntimeWorld::TopScene().AddChild<Unit>());
+    static_cast<void>(Testing::RuntimeWorld::TopScene().AddChild<Unit>());
+    UnitReloadingUpdate::Reload = [] { Events().Add(TypesOf<UnitUpdate>()); };
+
+    Testing::RuntimeWorld::Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"reloading update", "update"}));
+    Testing::RuntimeWorld::Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"reloading update", "update", "update", "update"}));
 }
 
 struct FailedAdd
