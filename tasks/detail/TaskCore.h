@@ -161,12 +161,13 @@ public:
         replaced.Discard();
     }
 
-    /// The await path: the task is pending, so the coroutine is stored.
-    void AwaitedBy(std::coroutine_handle<> awaiting) noexcept
+    /// The await path: `OnCompleted` for a coroutine, which in the common case (the task is
+    /// pending, not abandoned, its slot empty) stores the coroutine and nothing else.
+    void AwaitedBy(std::coroutine_handle<> awaiting)
     {
-        if (continuation_ || abandoned_) [[unlikely]]
+        if (IsCompleted() || continuation_ || abandoned_) [[unlikely]]
         {
-            OnCompleted(TaskContinuation(awaiting));
+            OnCompletedOutOfLine(awaiting);
             return;
         }
         continuation_.SetCoroutine(awaiting);
@@ -233,6 +234,12 @@ public:
     }
 
 private:
+    // The rare cases of an await, kept out of the awaiting frame with their temporaries.
+    [[gnu::noinline]] void OnCompletedOutOfLine(std::coroutine_handle<> awaiting)
+    {
+        OnCompleted(TaskContinuation(awaiting));
+    }
+
     [[nodiscard, gnu::noinline]] static TaskCore* Make(bool fromPool)
     {
         // The pool is these cores' allocator; a handle adopts the reference.
@@ -260,10 +267,17 @@ private:
 
     void ThrowIfCompleted() const
     {
-        if (IsCompleted())
+        if (IsCompleted()) [[unlikely]]
         {
-            throw InvalidOperationException(std::string(AlreadyCompletedMessage));
+            ThrowAlreadyCompleted();
         }
+    }
+
+    // Out of line and cold: building the exception inline would give every task method's frame
+    // function registers and stack to save for a path that never runs.
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowAlreadyCompleted()
+    {
+        throw InvalidOperationException(std::string(AlreadyCompletedMessage));
     }
 
     // Runs the continuation last: it may recycle this task or hand it out again, so nothing of

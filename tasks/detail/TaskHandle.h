@@ -111,10 +111,7 @@ public:
 
     // The language's awaiting protocol: a task is its own awaiter.
     [[nodiscard]] bool await_ready() const { return Get().IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> awaiting) const
-    {
-        Get().OnCompleted(TaskContinuation(awaiting));
-    }
+    void await_suspend(std::coroutine_handle<> awaiting) const { Get().AwaitedBy(awaiting); }
 
     /// Handles are equal when they name the same task object.
     friend bool operator==(const TaskHandle& lhs, const TaskHandle& rhs) noexcept

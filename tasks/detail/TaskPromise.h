@@ -85,14 +85,17 @@ protected:
         if (core.HasContinuation())
         {
             // The local handle keeps the task alive while its awaiter runs.
-            ResumeAwaiter(core.TakeContinuation());
+            ResumeAwaiter(core);
         }
     }
 
 private:
     // Out of line: a method that completes in its first call, the common case, has no awaiter.
-    [[gnu::noinline]] void ResumeAwaiter(const TaskContinuation& continuation)
+    // The continuation is taken out here, so the frame function keeps no copy of it.
+    template <typename TaskState>
+    [[gnu::noinline]] void ResumeAwaiter(TaskState& core)
     {
+        const TaskContinuation continuation = core.TakeContinuation();
         if (continuation.IsCoroutine() &&
             ResumptionLoop::IsResuming(
                 std::coroutine_handle<Promise>::from_promise(static_cast<Promise&>(*this))))
