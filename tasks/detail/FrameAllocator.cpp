@@ -100,7 +100,7 @@ void FrameCache::Release() noexcept
             list.head = block->next;
             ::operator delete(block);
         }
-        list.count = 0;
+        list.room = FrameAllocator::MaxCachedPerClass;
     }
 }
 

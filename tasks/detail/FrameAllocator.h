@@ -35,7 +35,7 @@ public:
     /// Size-class step; every block is a multiple of it.
     static constexpr std::size_t Granularity = 32;
     /// Idle blocks a thread keeps per size class.
-    static constexpr std::uint32_t MaxCachedPerClass = 1024;
+    static constexpr std::int32_t MaxCachedPerClass = 1024;
 
     FrameAllocator() = delete;
 
@@ -72,6 +72,14 @@ public:
         return size - 1 < FrameAllocator::MaxCachedSize;  // also false for 0
     }
 
+    constexpr FrameCache() noexcept
+    {
+        for (FreeList& list : lists_)
+        {
+            list.room = FrameAllocator::MaxCachedPerClass;
+        }
+    }
+
     /// A cached block of the class of `size`, or null.
     [[nodiscard]] void* Take(std::size_t size) noexcept
     {
@@ -81,7 +89,7 @@ public:
         {
             Unpoison(block, size);
             list.head = block->next;
-            --list.count;
+            ++list.room;
         }
         return block;
     }
@@ -91,14 +99,16 @@ public:
     {
         const std::size_t index = ClassIndex(size);
         FreeList& list = lists_[index];
-        if (list.count >= FrameAllocator::MaxCachedPerClass)
+        // Counting the room down tests and updates it in one step; a full class gives back the
+        // place it did not get.
+        if (--list.room < 0) [[unlikely]]
         {
+            list.room = 0;
             return false;
         }
         auto* freeBlock = static_cast<FreeBlock*>(block);
         freeBlock->next = list.head;
         list.head = freeBlock;
-        ++list.count;
         Poison(block, ClassSize(index));
         return true;
     }
@@ -114,8 +124,9 @@ private:
     };
     struct FreeList
     {
-        FreeBlock* head;
-        std::uint32_t count;
+        FreeBlock* head = nullptr;
+        // Blocks the class may still cache.
+        std::int32_t room = 0;
     };
 
     // Under AddressSanitizer a cached block is poisoned, so a frame used after its coroutine
