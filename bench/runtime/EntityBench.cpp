@@ -2,7 +2,8 @@
 //
 // Creating an entity with two components and disposing it, unpooled and pooled, against `new` of
 // an object holding its components in an unordered_map. Draining the update queue of 100 000
-// entities with one update system, against a loop of virtual calls over a vector. Publishing an
+// entities with one update system, against a loop of virtual calls over a vector (of small objects,
+// and of objects of a walker's size, which shows what the memory costs). Publishing an
 // event to ten handlers, against calling the ten handlers' Run directly (and against ten
 // std::function objects). Invoking a handler, against one std::function call. Looking a component
 // up by its type, against an unordered_map keyed by std::type_index. Every benchmark reports the
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -278,13 +280,23 @@ struct PlainWalker final : PlainUpdatable
     int Ticks = 0;
 };
 
-void BM_UpdateLoop_100k_VirtualCalls(benchmark::State& state)
+// The drain's memory floor: the same loop over objects as large as a walker, so that the one field
+// each update touches sits as far from the next one's as it does in the tree.
+struct PlainWalkerOfEntitySize final : PlainUpdatable
+{
+    void Update() override { ++Ticks; }
+    std::array<std::byte, sizeof(Walker) - sizeof(PlainWalker)> rest{};
+    int Ticks = 0;
+};
+
+template <typename Updatable>
+void UpdateLoop(benchmark::State& state)
 {
     std::vector<std::unique_ptr<PlainUpdatable>> walkers;
     walkers.reserve(DrainEntities);
     for (int i = 0; i < DrainEntities; ++i)
     {
-        walkers.push_back(std::make_unique<PlainWalker>());
+        walkers.push_back(std::make_unique<Updatable>());
     }
     const AllocationMeter meter(state);
     for (auto _ : state)
@@ -300,7 +312,18 @@ void BM_UpdateLoop_100k_VirtualCalls(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * DrainEntities,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_UpdateLoop_100k_VirtualCalls(benchmark::State& state)
+{
+    UpdateLoop<PlainWalker>(state);
+}
 BENCHMARK(BM_UpdateLoop_100k_VirtualCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateLoop_100k_VirtualCallsOnEntitySizedObjects(benchmark::State& state)
+{
+    UpdateLoop<PlainWalkerOfEntitySize>(state);
+}
+BENCHMARK(BM_UpdateLoop_100k_VirtualCallsOnEntitySizedObjects)->Unit(benchmark::kMicrosecond);
 
 void BM_Publish_10Handlers(benchmark::State& state)
 {
@@ -445,6 +468,8 @@ int main(int argc, char** argv)
          "BM_CreateDispose_Pooled", AtLeast(1.5)},
         {"update drain of 100k: a loop of virtual calls / ours", "BM_UpdateLoop_100k_VirtualCalls",
          "BM_UpdateDrain_100k", AtLeast(0.35)},
+        {"update drain of 100k: the same loop over objects of a walker's size (the memory floor) / ours",
+         "BM_UpdateLoop_100k_VirtualCallsOnEntitySizedObjects", "BM_UpdateDrain_100k"},
         {"Publish to 10 handlers: ours / calling their Run directly (1.3 = dispatch adds 30%)",
          "BM_Publish_10Handlers", "BM_Call_10HandlersRunDirectly", AtMost(1.3)},
         {"Publish to 10 handlers: 10 std::function calls / ours", "BM_Call_10StdFunctions",
