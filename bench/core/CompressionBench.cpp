@@ -144,7 +144,7 @@ Workspace* workspace = nullptr;
             written += size;
             ++index;
         }
-        const fs::path zip = workspace->Root() / "mixed.zip";
+        fs::path zip = workspace->Root() / "mixed.zip";
         if (!Vyr::ZipHelper::ZipDirectory(source.string(), zip.string()))
         {
             std::abort();
@@ -273,7 +273,7 @@ void BM_Decompress_Zlib(benchmark::State& state)
     const auto& compressed = CompressedInput();
     for (auto _ : state)
     {
-        uLongf length = static_cast<uLongf>(CompressInput().size());
+        auto length = static_cast<uLongf>(CompressInput().size());
         std::vector<std::uint8_t> output(length);
         uncompress(output.data(), &length, compressed.data(), static_cast<uLong>(compressed.size()));
         benchmark::DoNotOptimize(output);

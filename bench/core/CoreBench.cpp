@@ -7,11 +7,11 @@
 #include <string>
 
 #include "bench/RatioReporter.h"
-#include "core/text/Format.h"
-#include "core/logging/Log.h"
-#include "core/logging/Logger.h"
 #include "core/ObjectPool.h"
 #include "core/Options.h"
+#include "core/logging/Log.h"
+#include "core/logging/Logger.h"
+#include "core/text/Format.h"
 
 namespace
 {

@@ -25,20 +25,19 @@ using Vyr::Assets::FileVerifier;
 using Vyr::Assets::VerifyResult;
 
 constexpr std::size_t FileCount = 256;
-constexpr std::size_t FileSize = 4 * 1024 * 1024;  // 256 × 4 MiB = 1 GiB
+constexpr std::size_t FileSize = std::size_t{4} * 1024 * 1024;  // 256 × 4 MiB = 1 GiB
 
 struct Cache
 {
     fs::path Folder;
     std::vector<FileExpectation> Files;
-    std::string CatCommand;
+    std::string CatCommand = "cat";
 
     Cache()
     {
         Folder = fs::temp_directory_path() / ("vyr-verify-bench-" + std::to_string(::getpid()));
         fs::create_directories(Folder);
         std::vector<std::uint8_t> bytes(FileSize);
-        CatCommand = "cat";
         for (std::size_t i = 0; i < FileCount; ++i)
         {
             std::uint64_t state = 0x9E3779B97F4A7C15ULL * (i + 1);

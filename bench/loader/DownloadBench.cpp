@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -75,16 +76,19 @@ bool SendAll(int socket, const char* data, std::size_t length)
 class LoopbackServer
 {
 public:
-    LoopbackServer()
+    LoopbackServer() : listener_(::socket(AF_INET, SOCK_STREAM, 0))
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(listener_, 16);
         socklen_t length = sizeof(address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        // A benchmark without its server measures nothing: stop at once.
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        {
+            std::abort();
+        }
         port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { Accept(); });
     }
@@ -123,16 +127,16 @@ private:
     void Serve(int client)
     {
         std::string request;
-        char buffer[4096];
+        std::array<char, 4096> buffer{};
         while (request.find("\r\n\r\n") == std::string::npos)
         {
-            const ssize_t got = ::recv(client, buffer, sizeof(buffer), 0);
+            const ssize_t got = ::recv(client, buffer.data(), buffer.size(), 0);
             if (got <= 0)
             {
                 ::close(client);
                 return;
             }
-            request.append(buffer, static_cast<std::size_t>(got));
+            request.append(buffer.data(), static_cast<std::size_t>(got));
         }
         const bool cut = request.starts_with("GET /cut ") && cutArmed_.exchange(false);
         std::size_t first = 0;

@@ -211,6 +211,11 @@ BENCHMARK(BM_CreateDispose_Pooled);
 /// The baseline object: its components by type in an unordered_map, owned.
 struct PlainObject
 {
+    PlainObject() = default;
+    PlainObject(const PlainObject&) = delete;
+    PlainObject& operator=(const PlainObject&) = delete;
+    PlainObject(PlainObject&&) = delete;
+    PlainObject& operator=(PlainObject&&) = delete;
     virtual ~PlainObject() = default;
     std::int64_t Id = 0;
     std::unordered_map<std::type_index, std::unique_ptr<PlainObject>> Components;
@@ -370,6 +375,7 @@ BENCHMARK(BM_Call_10HandlersRunDirectly);
 void BM_Call_10StdFunctions(benchmark::State& state)
 {
     std::vector<std::function<void(Tick)>> handlers;
+    handlers.reserve(10);
     for (int n = 0; n < 10; ++n)
     {
         handlers.emplace_back([n](Tick a) { sink += a.Value + n; });

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
-#include "core/logging/Logger.h"
 #include "core/ObjectPool.h"
 #include "core/Options.h"
+#include "core/logging/Logger.h"
 #include "runtime/frame/Game.h"
 #include "runtime/ids/IdGenerater.h"
 #include "runtime/threading/MainThreadSynchronizationContext.h"
@@ -160,6 +160,7 @@ void PostFromWorkers(benchmark::State& state)
     std::barrier start(Posters + 1);
     bool stopping = false;
     std::vector<std::jthread> workers;
+    workers.reserve(Posters);
     for (int w = 0; w < Posters; ++w)
     {
         workers.emplace_back(
