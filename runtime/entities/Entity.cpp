@@ -300,14 +300,10 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
         throw ArgumentException(DuplicateKeyMessage(created->id));
     }
     Entity* attached = created.release();
-    if (asComponent)
-    {
-        attached->LinkAsComponent(this);
-    }
-    else
-    {
-        attached->LinkAsChild(this);
-    }
+    // What the parent setters do, less what a created entity cannot have: it has no domain yet,
+    // and neither members nor restored sets whose domain would follow its own.
+    attached->Link(this, asComponent);
+    attached->EnterDomain(domain);
     return attached;
 }
 
@@ -463,10 +459,22 @@ void Entity::SetParent(Entity* value)
 
 void Entity::LinkAsChild(Entity* value)
 {
-    parent = value;
-    SetStatus(EntityStatus::IsComponent, false);
-    parent->AddToChildren(this);
+    Link(value, false);
     SetDomain(parent->domain);
+}
+
+void Entity::Link(Entity* value, bool asComponent)
+{
+    parent = value;
+    SetStatus(EntityStatus::IsComponent, asComponent);
+    if (asComponent)
+    {
+        parent->AddToComponents(this);
+    }
+    else
+    {
+        parent->AddToChildren(this);
+    }
 }
 
 void Entity::SetComponentParent(Entity* value)
@@ -487,9 +495,7 @@ void Entity::SetComponentParent(Entity* value)
 
 void Entity::LinkAsComponent(Entity* value)
 {
-    parent = value;
-    SetStatus(EntityStatus::IsComponent, true);
-    parent->AddToComponents(this);
+    Link(value, true);
     SetDomain(parent->domain);
 }
 
@@ -524,18 +530,13 @@ void Entity::SetDomain(Entity* value)
     {
         return;
     }
-    Entity* previous = domain;
-    domain = value;
-    if (previous == nullptr)
+    if (domain != nullptr)
     {
-        IdGenerater* generator = IdGenerater::Instance();
-        if (generator == nullptr)
-        {
-            domain = nullptr;
-            throw InvalidOperationException("instance ids need the IdGenerater registered");
-        }
-        instanceId = generator->GenerateInstanceId();
-        SetIsRegister(true);
+        domain = value;
+    }
+    else
+    {
+        EnterDomain(value);
         if (componentsDB)
         {
             for (Entity* component : *componentsDB)
@@ -586,35 +587,60 @@ void Entity::SetDomain(Entity* value)
     }
 }
 
+void Entity::EnterDomain(Entity* value)
+{
+    IdGenerater* generator = IdGenerater::Instance();
+    if (generator == nullptr)
+    {
+        throw InvalidOperationException("instance ids need the IdGenerater registered");
+    }
+    // Stored first: an id the generator refuses leaves the entity in its domain, unregistered.
+    domain = value;
+    instanceId = generator->GenerateInstanceId();
+    SetIsRegister(true);
+}
+
 void Entity::SetIsRegister(bool value)
 {
     if (value == IsRegister())
     {
         return;
     }
-    Root* root = Root::Instance();
     if (value)
     {
-        if (root == nullptr)
-        {
-            throw InvalidOperationException("entities register with the Root: register it first");
-        }
-        // The flag is stored only once the index took the entity: a refused id must not make
-        // disposal remove the entity that holds it.
-        root->Add(this);
-        SetStatus(EntityStatus::IsRegister, true);
-        if (EventSystem* events = EventSystem::Instance())
-        {
-            events->RegisterSystem(this);
-        }
-        return;
+        Register();
     }
+    else
+    {
+        Unregister();
+    }
+}
+
+void Entity::Register()
+{
+    Root* root = Root::Instance();
+    if (root == nullptr)
+    {
+        throw InvalidOperationException("entities register with the Root: register it first");
+    }
+    // The flag is stored only once the index took the entity: a refused id must not make
+    // disposal remove the entity that holds it.
+    root->Add(this);
+    SetStatus(EntityStatus::IsRegister, true);
+    if (EventSystem* events = EventSystem::Instance())
+    {
+        events->RegisterSystem(this);
+    }
+}
+
+void Entity::Unregister() noexcept
+{
     SetStatus(EntityStatus::IsRegister, false);
     if (IsQueued())
     {
         LeaveQueues();
     }
-    if (root != nullptr)
+    if (Root* root = Root::Instance())
     {
         root->Remove(instanceId);
     }

@@ -466,7 +466,13 @@ private:
     /// The links of both setters, after their checks.
     void LinkAsChild(Entity* value);
     void LinkAsComponent(Entity* value);
+    /// The parent link and the parent's tables, the part of the links a created entity needs.
+    void Link(Entity* value, bool asComponent);
     void SetDomain(Entity* value);
+    /// Joins the first domain: the domain, an instance id, then the registration.
+    void EnterDomain(Entity* value);
+    void Register();
+    void Unregister() noexcept;
 
     void AddToChildren(Entity* entity);
     void RemoveFromChildren(Entity* entity);

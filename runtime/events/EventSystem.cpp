@@ -486,11 +486,15 @@ const TypeInfo& EventSystem::GetType(std::string_view typeName) const
 
 void EventSystem::RegisterSystem(Entity* entity)
 {
-    const OneTypeSystems* one = TypeSystemsOf(entity);
-    if (one == nullptr)
+    // Most entity types have no systems: their registration costs the cached look-up alone.
+    if (const OneTypeSystems* one = TypeSystemsOf(entity))
     {
-        return;
+        Enqueue(entity, one);
     }
+}
+
+void EventSystem::Enqueue(Entity* entity, const OneTypeSystems* one)
+{
     for (std::size_t index = 0; index < queues.size(); ++index)
     {
         if (one->QueueFlag.at(index))
@@ -519,12 +523,14 @@ std::size_t EventSystem::QueueCount(InstanceQueueIndex index) const
 const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity, TypeKey::Value systemType) const
 {
     const OneTypeSystems* one = TypeSystemsOf(entity);
-    if (one == nullptr)
-    {
-        return nullptr;
-    }
-    const auto found = one->Map.find(systemType);
-    return found == one->Map.end() ? nullptr : &found->second;
+    return one == nullptr ? nullptr : FindSystems(*one, systemType);
+}
+
+const std::vector<ISystemType*>* EventSystem::FindSystems(const OneTypeSystems& one,
+                                                          TypeKey::Value systemType)
+{
+    const auto found = one.Map.find(systemType);
+    return found == one.Map.end() ? nullptr : &found->second;
 }
 
 const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* entity) const
@@ -533,17 +539,22 @@ const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* enti
     // An entity's type never changes, so what its type has is looked up once per set of tables.
     if (entity->systemsGeneration != generation) [[unlikely]]
     {
-        const std::type_info& type = typeid(*entity);
-        TypeCacheEntry& cached =
-            typeCache.at((reinterpret_cast<std::uintptr_t>(&type) >> 4U) % typeCache.size());
-        if (cached.type != &type)
-        {
-            cached.type = &type;
-            cached.systems = registration->typeSystems.GetOneTypeSystems(type);
-        }
-        entity->systemsOfType = cached.systems;
-        entity->systemsGeneration = generation;
+        return LookUpTypeSystems(entity);
     }
+    return entity->systemsOfType;
+}
+
+const EventSystem::OneTypeSystems* EventSystem::LookUpTypeSystems(const Entity* entity) const
+{
+    const std::type_info& type = typeid(*entity);
+    TypeCacheEntry& cached = typeCache.at((reinterpret_cast<std::uintptr_t>(&type) >> 4U) % typeCache.size());
+    if (cached.type != &type)
+    {
+        cached.type = &type;
+        cached.systems = registration->typeSystems.GetOneTypeSystems(type);
+    }
+    entity->systemsOfType = cached.systems;
+    entity->systemsGeneration = generation;
     return entity->systemsOfType;
 }
 

@@ -161,6 +161,12 @@ private:
                                                              TypeKey::Value systemType) const;
     /// The systems of the entity's type, or null; cached on the entity for the tables in force.
     [[nodiscard]] const OneTypeSystems* TypeSystemsOf(const Entity* entity) const;
+    // The rarer halves of the look-ups, out of line so that the common answer (a type with no
+    // systems, cached) needs no stack frame.
+    [[gnu::noinline]] const OneTypeSystems* LookUpTypeSystems(const Entity* entity) const;
+    [[gnu::noinline]] static const std::vector<ISystemType*>* FindSystems(const OneTypeSystems& one,
+                                                                          TypeKey::Value systemType);
+    [[gnu::noinline]] void Enqueue(Entity* entity, const OneTypeSystems* one);
     /// Runs each system of the list that implements `System`, each inside its own guard.
     template <typename System, typename... Args>
     static void RunEach(const std::vector<ISystemType*>* systems, const Args&... args);

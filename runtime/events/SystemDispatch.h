@@ -21,7 +21,12 @@ template <typename... P>
 void EventSystem::Awake(Entity* entity, const P&... args)
 {
     using System = IAwakeSystem<P...>;
-    RunEach<System>(SystemsOf(entity, TypeKeyOf<System>()), entity, args...);
+    // Most entity types have no awake system; their call stops at the look-up, before the loop
+    // needs registers saved.
+    if (const auto* systems = SystemsOf(entity, TypeKeyOf<System>()))
+    {
+        RunEach<System>(systems, entity, args...);
+    }
 }
 
 template <typename... P>
