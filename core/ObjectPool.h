@@ -53,8 +53,9 @@ public:
     void Recycle(std::unique_ptr<Object> obj);
 
     /// The same, for a caller that knows the key of the object's exact runtime type
-    /// (`TypeKey::Of(typeid(*obj))`), which spares finding it.
-    void Recycle(std::unique_ptr<Object> obj, TypeKey::Value key)
+    /// (`TypeKey::Of(typeid(*obj))`), which spares finding it. Always inline: its callers are the
+    /// per-frame recycles, and a call costs as much as the push.
+    [[gnu::always_inline]] void Recycle(std::unique_ptr<Object> obj, TypeKey::Value key)
     {
         MainThread::Check("ObjectPool");
         // The common case, inline: the type's queue is known and has room in its ring.

@@ -253,22 +253,16 @@ void Entity::AfterComponentAwoken(Entity* owner, std::int64_t ownerInstanceId, E
     }
 }
 
-void Entity::ThrowIfHasComponent(TypeKey::Value key, std::type_index type) const
+void Entity::ThrowHasComponent(std::type_index type)
 {
-    if (components && components->contains(key))
-    {
-        throw Exception("entity already has component: " + FullTypeNameOf(type));
-    }
+    throw Exception("entity already has component: " + FullTypeNameOf(type));
 }
 
-void Entity::AfterComponentAdded(Entity* component)
+void Entity::RunAddComponentSystems(Entity* component)
 {
-    if (Implements(Marker::AddComponent))
+    if (EventSystem* events = EventSystem::Instance())
     {
-        if (EventSystem* events = EventSystem::Instance())
-        {
-            events->AddComponent(this, component);
-        }
+        events->AddComponent(this, component);
     }
 }
 
@@ -377,7 +371,7 @@ Entity* Entity::FindChild(std::int64_t childId) const noexcept
     return found == children->end() ? nullptr : found->second;
 }
 
-void Entity::CheckNewParent(const Entity* value) const
+void Entity::RefuseParent(const Entity* value) const
 {
     if (value == nullptr)
     {
@@ -392,12 +386,9 @@ void Entity::CheckNewParent(const Entity* value) const
         throw Exception("cant set parent because parent domain is null: " + TypeNameOf(*this) + " " +
                         TypeNameOf(*value));
     }
-    // A parent that is being disposed would never dispose what joins it now.
-    if (value->IsDisposed())
-    {
-        throw ObjectDisposedException("cant set parent because parent is disposed: " + TypeNameOf(*this) +
-                                      " " + TypeNameOf(*value));
-    }
+    // What is left: the parent is being disposed, and would never dispose what joins it now.
+    throw ObjectDisposedException("cant set parent because parent is disposed: " + TypeNameOf(*this) + " " +
+                                  TypeNameOf(*value));
 }
 
 void Entity::CheckRestored() const
@@ -414,7 +405,7 @@ void Entity::CheckRestored() const
             }
             if (!types.insert(component->KeyOfType()).second)
             {
-                throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
+                ThrowHasComponent(typeid(*component));
             }
             component->CheckRestored();
         }
@@ -661,7 +652,10 @@ void Entity::AddToChildren(Entity* entity)
     {
         throw ArgumentException(DuplicateKeyMessage(entity->id));
     }
-    AddToChildrenDB(entity);
+    if (entity->Implements(Marker::SerializeToEntity))
+    {
+        AddToChildrenDB(entity);
+    }
 }
 
 void Entity::RemoveFromChildren(Entity* entity)
@@ -691,15 +685,14 @@ void Entity::RemoveFromChildren(Entity* entity)
     {
         RecycleTable(children);
     }
-    RemoveFromChildrenDB(entity);
+    if (entity->Implements(Marker::SerializeToEntity) && childrenDB)
+    {
+        RemoveFromChildrenDB(entity);
+    }
 }
 
 void Entity::AddToChildrenDB(Entity* entity)
 {
-    if (!entity->Implements(Marker::SerializeToEntity))
-    {
-        return;
-    }
     if (!childrenDB)
     {
         childrenDB = FetchTable<EntitySet>();
@@ -709,10 +702,6 @@ void Entity::AddToChildrenDB(Entity* entity)
 
 void Entity::RemoveFromChildrenDB(Entity* entity)
 {
-    if (!entity->Implements(Marker::SerializeToEntity) || !childrenDB)
-    {
-        return;
-    }
     childrenDB->erase(entity);
     if (childrenDB->empty() && IsNew())
     {
@@ -724,9 +713,12 @@ void Entity::AddToComponents(Entity* component)
 {
     if (!Components().try_emplace(component->KeyOfType(), component).second)
     {
-        throw Exception("entity already has component: " + FullTypeNameOf(typeid(*component)));
+        ThrowHasComponent(typeid(*component));
     }
-    AddToComponentsDB(component);
+    if (component->Implements(Marker::SerializeToEntity))
+    {
+        AddToComponentsDB(component);
+    }
 }
 
 void Entity::RemoveFromComponents(Entity* component)
@@ -744,15 +736,14 @@ void Entity::RemoveFromComponents(Entity* component)
     {
         RecycleTable(components);
     }
-    RemoveFromComponentsDB(component);
+    if (component->Implements(Marker::SerializeToEntity) && componentsDB)
+    {
+        RemoveFromComponentsDB(component);
+    }
 }
 
 void Entity::AddToComponentsDB(Entity* component)
 {
-    if (!component->Implements(Marker::SerializeToEntity))
-    {
-        return;
-    }
     if (!componentsDB)
     {
         componentsDB = FetchTable<EntitySet>();
@@ -762,10 +753,6 @@ void Entity::AddToComponentsDB(Entity* component)
 
 void Entity::RemoveFromComponentsDB(Entity* component)
 {
-    if (!component->Implements(Marker::SerializeToEntity) || !componentsDB)
-    {
-        return;
-    }
     componentsDB->erase(component);
     if (componentsDB->empty() && IsNew())
     {

@@ -437,7 +437,15 @@ private:
     static void ThrowIfDisposedMember(const Entity& member);
     void MoveChild(Entity* entity);
     void MoveComponent(Entity* component);
-    void ThrowIfHasComponent(TypeKey::Value key, std::type_index type) const;
+    // Inline, as the checks below: every creation makes them, and they nearly always pass.
+    void ThrowIfHasComponent(TypeKey::Value key, std::type_index type) const
+    {
+        if (components && components->contains(key)) [[unlikely]]
+        {
+            ThrowHasComponent(type);
+        }
+    }
+    [[noreturn]] static void ThrowHasComponent(std::type_index type);
     [[nodiscard]] Entity* GetComponentByKey(TypeKey::Value key);
     void RemoveComponentByKey(TypeKey::Value key);
     /// The key of this entity's runtime type, found once.
@@ -449,13 +457,28 @@ private:
         }
         return typeKey;
     }
-    void AfterComponentAdded(Entity* component);
+    void AfterComponentAdded(Entity* component)
+    {
+        if (Implements(Marker::AddComponent)) [[unlikely]]
+        {
+            RunAddComponentSystems(component);
+        }
+    }
+    void RunAddComponentSystems(Entity* component);
     static void AfterComponentAwoken(Entity* owner, std::int64_t ownerInstanceId, Entity* component,
                                      std::int64_t componentInstanceId);
     [[nodiscard]] Entity* FindChild(std::int64_t childId) const noexcept;
 
     /// The checks of both parent setters; nothing changes when one fails.
-    void CheckNewParent(const Entity* value) const;
+    void CheckNewParent(const Entity* value) const
+    {
+        if (value == nullptr || value == this || value->domain == nullptr || value->IsDisposed()) [[unlikely]]
+        {
+            RefuseParent(value);
+        }
+    }
+    /// Throws what the first failing check of `CheckNewParent` says.
+    [[noreturn]] void RefuseParent(const Entity* value) const;
     /// Refuses a restored subtree whose sets would clash once linked (two components of one
     /// type, two children of one id, a member that already has a parent).
     void CheckRestored() const;
@@ -476,6 +499,8 @@ private:
 
     void AddToChildren(Entity* entity);
     void RemoveFromChildren(Entity* entity);
+    // The sets of serialised members, for a member that implements ISerializeToEntity; the
+    // removals also need the set to exist.
     void AddToChildrenDB(Entity* entity);
     void RemoveFromChildrenDB(Entity* entity);
     void AddToComponents(Entity* component);
