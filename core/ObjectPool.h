@@ -80,7 +80,8 @@ private:
         [[nodiscard]] std::size_t size() const noexcept { return count; }
         /// Whether one more object fits without growing the ring and within the idle limit.
         [[nodiscard]] bool HasRoom() const noexcept { return count < ring.size() && count <= MaxIdleCount; }
-        void push_back(std::unique_ptr<Object> object)
+        // Always inline, as the keyed recycle that calls it.
+        [[gnu::always_inline]] void push_back(std::unique_ptr<Object> object)
         {
             if (count == ring.size())
             {

@@ -93,9 +93,16 @@ std::string TypeNameOf(const Entity& entity)
     return SimpleTypeNameOf(typeid(entity));
 }
 
-std::string DuplicateKeyMessage(std::int64_t key)
+// The throws of the paths every creation takes, out of line: building their message would
+// otherwise give those paths a stack frame.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowDuplicateKey(std::int64_t key)
 {
-    return "An item with the same key has already been added. Key: " + std::to_string(key);
+    throw ArgumentException("An item with the same key has already been added. Key: " + std::to_string(key));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidOperation(const char* message)
+{
+    throw InvalidOperationException(message);
 }
 
 /// A copy of a table's entities, for passes that run game code which may edit the table.
@@ -202,7 +209,7 @@ std::int64_t Entity::NewEntityId()
     IdGenerater* generator = IdGenerater::Instance();
     if (generator == nullptr)
     {
-        throw InvalidOperationException("entity ids need the IdGenerater registered");
+        ThrowInvalidOperation("entity ids need the IdGenerater registered");
     }
     return generator->GenerateId();
 }
@@ -277,7 +284,7 @@ Entity* Entity::AdoptChild(std::unique_ptr<Entity> entity)
     entity->CheckRestored();
     if (children && children->contains(entity->id))
     {
-        throw ArgumentException(DuplicateKeyMessage(entity->id));
+        ThrowDuplicateKey(entity->id);
     }
     // From here the tree owns it: a failure further on leaves it linked under this entity.
     Entity* adopted = entity.release();
@@ -291,7 +298,7 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
     created->CheckNewParent(this);
     if (!asComponent && children && children->contains(created->id))
     {
-        throw ArgumentException(DuplicateKeyMessage(created->id));
+        ThrowDuplicateKey(created->id);
     }
     Entity* attached = created.release();
     // What the parent setters do, less what a created entity cannot have: it has no domain yet,
@@ -421,7 +428,7 @@ void Entity::CheckRestored() const
             }
             if (!ids.insert(child->id).second)
             {
-                throw ArgumentException(DuplicateKeyMessage(child->id));
+                ThrowDuplicateKey(child->id);
             }
             child->CheckRestored();
         }
@@ -439,7 +446,7 @@ void Entity::SetParent(Entity* value)
     // Checked before the entity leaves its old parent, so a clash never leaves it orphaned.
     if (value->children && value->children->contains(id))
     {
-        throw ArgumentException(DuplicateKeyMessage(id));
+        ThrowDuplicateKey(id);
     }
     if (parent != nullptr)
     {
@@ -507,7 +514,7 @@ void Entity::LinkParentUnchecked(Entity* value)
     parent = value;
     if (value != nullptr && !value->Children().try_emplace(id, this).second)
     {
-        throw ArgumentException(DuplicateKeyMessage(id));
+        ThrowDuplicateKey(id);
     }
 }
 
@@ -583,7 +590,7 @@ void Entity::EnterDomain(Entity* value)
     IdGenerater* generator = IdGenerater::Instance();
     if (generator == nullptr)
     {
-        throw InvalidOperationException("instance ids need the IdGenerater registered");
+        ThrowInvalidOperation("instance ids need the IdGenerater registered");
     }
     // Stored first: an id the generator refuses leaves the entity in its domain, unregistered.
     domain = value;
@@ -612,7 +619,7 @@ void Entity::Register()
     Root* root = Root::Instance();
     if (root == nullptr)
     {
-        throw InvalidOperationException("entities register with the Root: register it first");
+        ThrowInvalidOperation("entities register with the Root: register it first");
     }
     // The flag is stored only once the index took the entity: a refused id must not make
     // disposal remove the entity that holds it.
@@ -650,7 +657,7 @@ void Entity::AddToChildren(Entity* entity)
 {
     if (!Children().try_emplace(entity->id, entity).second)
     {
-        throw ArgumentException(DuplicateKeyMessage(entity->id));
+        ThrowDuplicateKey(entity->id);
     }
     if (entity->Implements(Marker::SerializeToEntity))
     {

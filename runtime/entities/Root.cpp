@@ -127,9 +127,14 @@ void Root::Add(Entity* entity)
 {
     if (!allEntities.Insert(entity->InstanceId(), entity))
     {
-        throw ArgumentException("An item with the same key has already been added. Key: " +
-                                std::to_string(entity->InstanceId()));
+        ThrowTaken(entity->InstanceId());
     }
+}
+
+void Root::ThrowTaken(std::int64_t instanceId)
+{
+    throw ArgumentException("An item with the same key has already been added. Key: " +
+                            std::to_string(instanceId));
 }
 
 void Root::Dispose()
