@@ -129,6 +129,14 @@ Entity::~Entity()
     }
     // A restored subtree that never joined the tree is owned through its sets; once attached,
     // its members are linked and disposal empties the sets.
+    if (childrenDB || componentsDB) [[unlikely]]
+    {
+        FreeUnlinkedMembers();
+    }
+}
+
+void Entity::FreeUnlinkedMembers() noexcept
+{
     for (EntitySet* set : {childrenDB.get(), componentsDB.get()})
     {
         if (set == nullptr)

@@ -338,6 +338,8 @@ private:
     }
     /// Clears the entity's places in the frame queues, which hold it by pointer.
     void LeaveQueues() noexcept;
+    /// Frees the members of the serialised sets that were never linked into the tree.
+    void FreeUnlinkedMembers() noexcept;
 
     [[nodiscard]] bool Has(EntityStatus flag) const noexcept { return (status & flag) != EntityStatus::None; }
 
