@@ -642,10 +642,23 @@ void Entity::Register()
 void Entity::Unregister() noexcept
 {
     SetStatus(EntityStatus::IsRegister, false);
-    if (IsQueued())
+    // An entity in no frame queue, the common one, only leaves the index, with no stack frame.
+    if (IsQueued()) [[unlikely]]
     {
-        LeaveQueues();
+        LeaveQueuesAndIndex();
+        return;
     }
+    LeaveIndex();
+}
+
+void Entity::LeaveQueuesAndIndex() noexcept
+{
+    LeaveQueues();
+    LeaveIndex();
+}
+
+void Entity::LeaveIndex() const noexcept
+{
     if (Root* root = Root::Instance())
     {
         root->Remove(instanceId);

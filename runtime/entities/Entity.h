@@ -498,6 +498,11 @@ private:
     void EnterDomain(Entity* value);
     void Register();
     void Unregister() noexcept;
+    /// The rarer unregistration, of an entity in a frame queue: out of line, so that the common
+    /// one needs no stack frame.
+    [[gnu::noinline]] void LeaveQueuesAndIndex() noexcept;
+    /// Takes the instance id out of the Root's index.
+    void LeaveIndex() const noexcept;
 
     void AddToChildren(Entity* entity);
     void RemoveFromChildren(Entity* entity);

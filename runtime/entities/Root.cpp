@@ -70,9 +70,9 @@ void Root::InstanceIndex::Place(const Slot& entry) noexcept
 bool Root::InstanceIndex::Insert(std::int64_t instanceId, Entity* entity)
 {
     // At most half full, so a probe ends after a slot or two.
-    if ((live + 1) * 2 > slots.size())
+    if ((live + 1) * 2 > slots.size()) [[unlikely]]
     {
-        Rebuild(slots.empty() ? MinCapacity : slots.size() * 2);
+        return GrowAndInsert(instanceId, entity);
     }
     const std::size_t mask = slots.size() - 1;
     std::size_t index = Home(instanceId);
@@ -86,6 +86,25 @@ bool Root::InstanceIndex::Insert(std::int64_t instanceId, Entity* entity)
     slots[index] = Slot{instanceId, entity};
     ++live;
     return true;
+}
+
+bool Root::InstanceIndex::GrowAndInsert(std::int64_t instanceId, Entity* entity)
+{
+    Rebuild(slots.empty() ? MinCapacity : slots.size() * 2);
+    return Insert(instanceId, entity);
+}
+
+void Root::InstanceIndex::EraseMovingBack(std::size_t at) noexcept
+{
+    if (slots[(at + 1) & (slots.size() - 1)].entity != nullptr)
+    {
+        at = MoveBackInto(at);
+    }
+    Vacate(at);
+    if (MostlyEmptyWith(live))
+    {
+        Shrink();
+    }
 }
 
 std::size_t Root::InstanceIndex::MoveBackInto(std::size_t gap) noexcept

@@ -62,23 +62,20 @@ private:
 
         void Erase(std::int64_t instanceId) noexcept
         {
-            std::size_t at = SlotOf(instanceId);
+            const std::size_t at = SlotOf(instanceId);
             if (at == slots.size())
             {
                 return;
             }
-            // Most removals leave no entry behind that must move back, and no table to shrink.
-            if (slots[(at + 1) & (slots.size() - 1)].entity != nullptr)
+            // Most removals leave no entry behind that must move back, and no table to shrink:
+            // they stay inline, with no stack frame.
+            if (slots[(at + 1) & (slots.size() - 1)].entity != nullptr || MostlyEmptyWith(live - 1))
+                [[unlikely]]
             {
-                at = MoveBackInto(at);
+                EraseMovingBack(at);
+                return;
             }
-            slots[at] = Slot{};
-            --live;
-            // A table left mostly empty after a peak shrinks back.
-            if (slots.size() > MinCapacity && live * 8 < slots.size()) [[unlikely]]
-            {
-                Shrink();
-            }
+            Vacate(at);
         }
 
         [[nodiscard]] Entity* Find(std::int64_t instanceId) const noexcept
@@ -137,6 +134,21 @@ private:
         /// that is left, for the caller to clear.
         [[nodiscard]] std::size_t MoveBackInto(std::size_t gap) noexcept;
         void Shrink() noexcept;
+        /// Whether a table holding that many entries is mostly empty: after a peak it shrinks back.
+        [[nodiscard]] bool MostlyEmptyWith(std::size_t count) const noexcept
+        {
+            return slots.size() > MinCapacity && count * 8 < slots.size();
+        }
+        void Vacate(std::size_t at) noexcept
+        {
+            slots[at] = Slot{};
+            --live;
+        }
+        /// The erase that moves entries back or shrinks the table.
+        [[gnu::noinline]] void EraseMovingBack(std::size_t at) noexcept;
+        /// The insert that must grow the table first; out of line, so that the common insert
+        /// needs no stack frame.
+        [[gnu::noinline]] bool GrowAndInsert(std::int64_t instanceId, Entity* entity);
         void Rebuild(std::size_t capacity);
         void Place(const Slot& entry) noexcept;
 
