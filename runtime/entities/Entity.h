@@ -343,13 +343,14 @@ private:
 
     [[nodiscard]] bool Has(EntityStatus flag) const noexcept { return (status & flag) != EntityStatus::None; }
 
+    /// `key` is T's, for a caller that has it already.
     template <std::derived_from<Entity> T>
-    [[nodiscard]] static std::unique_ptr<T> Create(bool isFromPool)
+    [[nodiscard]] static std::unique_ptr<T> Create(bool isFromPool, TypeKey::Value key = TypeKeyOf<T>())
     {
         std::unique_ptr<T> entity = isFromPool ? FetchPooled<T>() : std::make_unique<T>();
         entity->MarkCreated(isFromPool);
         entity->markers = MarkersOf<T>();
-        entity->typeKey = TypeKeyOf<T>();
+        entity->typeKey = key;
         return entity;
     }
     template <std::derived_from<Entity> T>
@@ -381,8 +382,9 @@ private:
     template <std::derived_from<Entity> K, typename... A>
     K* CreateComponent(bool isFromPool, const A&... args)
     {
-        ThrowIfHasComponent(TypeKeyOf<K>(), typeid(K));
-        std::unique_ptr<K> created = Create<K>(isFromPool);
+        const TypeKey::Value key = TypeKeyOf<K>();
+        ThrowIfHasComponent(key, typeid(K));
+        std::unique_ptr<K> created = Create<K>(isFromPool, key);
         created->id = id;
         K* component = static_cast<K*>(AttachCreated(std::move(created), true));
         if (EventSystem* events = EventSystem::Instance())
@@ -411,8 +413,9 @@ private:
     template <std::derived_from<Entity> K, typename... A>
     VyrTaskT<K*> CreateComponentAsync(bool isFromPool, A... args)
     {
-        ThrowIfHasComponent(TypeKeyOf<K>(), typeid(K));
-        std::unique_ptr<K> created = Create<K>(isFromPool);
+        const TypeKey::Value key = TypeKeyOf<K>();
+        ThrowIfHasComponent(key, typeid(K));
+        std::unique_ptr<K> created = Create<K>(isFromPool, key);
         created->id = id;
         K* component = static_cast<K*>(AttachCreated(std::move(created), true));
         if (EventSystem* events = EventSystem::Instance())
