@@ -1,8 +1,8 @@
 #include "core/Object.h"
 
 #include "core/reflection/Attribute.h"
-#include "core/serialization/JsonHelper.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/JsonHelper.h"
 
 namespace Vyr
 {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/errors/Exception.h"
 #include "core/ISingleton.h"
+#include "core/errors/Exception.h"
 #include "core/reflection/TypeName.h"
 
 namespace Vyr

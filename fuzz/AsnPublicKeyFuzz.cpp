@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "core/text/Base64.h"
 #include "core/crypto/EncryptHelper.h"
 #include "core/errors/Exception.h"
+#include "core/text/Base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/errors/Exception.h"
-#include "core/text/Format.h"
 #include "core/logging/Log.h"
+#include "core/text/Format.h"
 
 namespace Vyr
 {

@@ -3,9 +3,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ObjectPool.h"
 #include "core/containers/ListComponent.h"
 #include "core/containers/MultiValueMap.h"
-#include "core/ObjectPool.h"
 #include "core/containers/PooledContainer.h"
 
 namespace Vyr

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/text/ByteHelper.h"
 #include "core/errors/CryptographicException.h"
 #include "core/io/FileStream.h"
+#include "core/text/ByteHelper.h"
 #include "core/text/StringHelper.h"
 
 namespace Vyr

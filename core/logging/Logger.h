@@ -6,13 +6,13 @@
 #include <mutex>
 #include <string_view>
 
-#include "core/errors/Exception.h"
-#include "core/text/Format.h"
-#include "core/logging/ILog.h"
-#include "core/logging/LogLevel.h"
 #include "core/Options.h"
 #include "core/Singleton.h"
+#include "core/errors/Exception.h"
 #include "core/errors/StackTrace.h"
+#include "core/logging/ILog.h"
+#include "core/logging/LogLevel.h"
+#include "core/text/Format.h"
 
 namespace Vyr
 {

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/serialization/BsonDocument.h"
-#include "core/serialization/DocumentMapping.h"
+#include "core/Object.h"
 #include "core/errors/Exception.h"
 #include "core/io/MemoryStream.h"
-#include "core/Object.h"
 #include "core/io/Stream.h"
 #include "core/reflection/TypeRegistry.h"
+#include "core/serialization/BsonDocument.h"
+#include "core/serialization/DocumentMapping.h"
 #include "core/serialization/ValueCodec.h"
 
 namespace Vyr

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/serialization/BsonValue.h"
-#include "core/errors/Exception.h"
 #include "core/Object.h"
+#include "core/errors/Exception.h"
 #include "core/reflection/TypeRegistry.h"
+#include "core/serialization/BsonValue.h"
 #include "core/serialization/ValueCodec.h"
 
 namespace Vyr::DocumentMapping

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/serialization/DocumentMapping.h"
-#include "core/errors/Exception.h"
 #include "core/ISupportInitialize.h"
+#include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/reflection/TypeRegistry.h"
+#include "core/serialization/DocumentMapping.h"
 
 namespace Vyr
 {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/Object.h"
-#include "core/serialization/ProtoWire.h"
 #include "core/io/Stream.h"
 #include "core/reflection/TypeInfo.h"
+#include "core/serialization/ProtoWire.h"
 #include "core/serialization/ValueCodec.h"
 
 namespace Vyr

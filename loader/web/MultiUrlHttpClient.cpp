@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "core/errors/Exception.h"
-#include "core/text/Format.h"
 #include "core/logging/Log.h"
+#include "core/text/Format.h"
 #include "loader/web/WebRequestHelper.h"
 
 namespace Vyr

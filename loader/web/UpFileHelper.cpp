@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/errors/Exception.h"
-#include "core/serialization/JsonHelper.h"
 #include "core/logging/Log.h"
+#include "core/serialization/JsonHelper.h"
 #include "loader/web/UpFileResult.h"
 #include "loader/web/WebRequestHelper.h"
 

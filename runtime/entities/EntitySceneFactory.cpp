@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/errors/Exception.h"
-#include "runtime/ids/IdGenerater.h"
 #include "runtime/entities/Scene.h"
+#include "runtime/ids/IdGenerater.h"
 
 namespace Vyr
 {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/ObjectPool.h"
+#include "core/errors/Exception.h"
+#include "core/reflection/TypeRegistration.h"
 #include "core/serialization/BsonValue.h"
 #include "core/serialization/DocumentMapping.h"
-#include "core/errors/Exception.h"
-#include "core/ObjectPool.h"
-#include "core/reflection/TypeRegistration.h"
 #include "core/serialization/ValueCodec.h"
 #include "runtime/entities/Entity.h"
 #include "runtime/entities/Scene.h"

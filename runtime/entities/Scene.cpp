@@ -3,9 +3,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/reflection/EnumHelper.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
+#include "core/reflection/EnumHelper.h"
 #include "runtime/entities/Root.h"
 
 namespace Vyr

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/errors/Exception.h"
-#include "core/text/Format.h"
 #include "core/logging/Log.h"
+#include "core/text/Format.h"
 #include "runtime/locks/CoroutineLockType.h"
+#include "runtime/locks/WaitCoroutineLock.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/timers/TimerComponent.h"
 #include "runtime/timers/TimerCoreInvokeType.h"
-#include "runtime/locks/WaitCoroutineLock.h"
 
 namespace Vyr
 {

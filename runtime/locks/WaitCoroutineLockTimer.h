@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "runtime/timers/ATimer.h"
 #include "runtime/locks/WaitCoroutineLock.h"
+#include "runtime/timers/ATimer.h"
 
 namespace Vyr
 {

@@ -1,7 +1,7 @@
 #include "runtime/objects/ProtoObject.h"
 
-#include "core/serialization/SerializeHelper.h"
 #include "core/reflection/TypeRegistration.h"
+#include "core/serialization/SerializeHelper.h"
 
 namespace Vyr
 {

@@ -4,9 +4,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "core/ObjectPool.h"
 #include "core/errors/Exception.h"
 #include "core/reflection/ObjectFactory.h"
-#include "core/ObjectPool.h"
 
 namespace Vyr
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/AppType.h"
-#include "core/errors/Exception.h"
 #include "core/Options.h"
+#include "core/errors/Exception.h"
 
 namespace Vyr
 {

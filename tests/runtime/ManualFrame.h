@@ -7,18 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "core/logging/Logger.h"
 #include "core/ObjectPool.h"
+#include "core/logging/Logger.h"
 #include "core/reflection/TypeMap.h"
 #include "core/reflection/TypeRegistry.h"
-#include "runtime/time/Clock.h"
-#include "runtime/locks/CoroutineLockComponent.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/frame/Game.h"
+#include "runtime/locks/CoroutineLockComponent.h"
+#include "runtime/locks/WaitCoroutineLockTimer.h"
+#include "runtime/time/Clock.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/time/TimeInfo.h"
 #include "runtime/timers/TimerComponent.h"
-#include "runtime/locks/WaitCoroutineLockTimer.h"
 #include "tests/support/RecordingLog.h"
 
 namespace Vyr::Testing

@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "tasks/detail/FrameAllocator.h"
 #include "tasks/VyrTaskHelper.h"
+#include "tasks/detail/FrameAllocator.h"
 #include "tests/tasks/CountingAllocator.h"
 
 namespace Vyr

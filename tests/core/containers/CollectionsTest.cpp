@@ -6,18 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/ObjectPool.h"
 #include "core/containers/DoubleDicList.h"
 #include "core/containers/DoubleMap.h"
-#include "core/errors/Exception.h"
 #include "core/containers/ListQuickMap.h"
 #include "core/containers/MultiDic.h"
 #include "core/containers/MultiDictionary.h"
 #include "core/containers/MultiMap.h"
 #include "core/containers/MultiMapSet.h"
 #include "core/containers/MultiQuickDictionary.h"
-#include "core/ObjectPool.h"
 #include "core/containers/UnOrderMultiMap.h"
 #include "core/containers/UnOrderMultiMapSet.h"
+#include "core/errors/Exception.h"
 
 namespace Vyr
 {

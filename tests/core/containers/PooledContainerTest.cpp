@@ -4,9 +4,9 @@
 #include <typeindex>
 #include <utility>
 
+#include "core/ObjectPool.h"
 #include "core/containers/HashSetComponent.h"
 #include "core/containers/ListComponent.h"
-#include "core/ObjectPool.h"
 
 namespace Vyr
 {

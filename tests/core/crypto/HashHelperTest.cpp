@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/crypto/MD5Helper.h"
-#include "core/io/MemoryStream.h"
 #include "core/crypto/StringHashHelper.h"
+#include "core/io/MemoryStream.h"
 #include "core/text/StringHelper.h"
 #include "tests/support/TempFolder.h"
 

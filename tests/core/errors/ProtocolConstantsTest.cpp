@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core/errors/ErrorCore.h"
+#include "core/errors/RpcException.h"
 #include "core/net/KcpProtocalType.h"
 #include "core/net/KcpWaitPacket.h"
 #include "core/net/OpcodeRangeDefine.h"
-#include "core/errors/RpcException.h"
 #include "core/net/ServiceType.h"
 
 namespace Vyr

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/Options.h"
 #include "core/logging/Log.h"
 #include "core/logging/Logger.h"
-#include "core/Options.h"
 #include "tests/support/RecordingLog.h"
 
 namespace Vyr

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "core/text/ByteHelper.h"
 #include "core/ObjectHelper.h"
+#include "core/text/ByteHelper.h"
 
 namespace Vyr
 {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Options.h"
 #include "core/logging/Log.h"
 #include "core/logging/Logger.h"
-#include "core/Options.h"
 #include "host/engine/Console.h"
 #include "platform/console/ConsoleLogger.h"
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/Exception.h"
 #include "core/Options.h"
-#include "runtime/time/Clock.h"
+#include "core/errors/Exception.h"
 #include "runtime/frame/Game.h"
 #include "runtime/ids/IdGenerater.h"
 #include "runtime/ids/IdStruct.h"
 #include "runtime/ids/InstanceIdStruct.h"
-#include "runtime/time/TimeInfo.h"
 #include "runtime/ids/UnitIdStruct.h"
+#include "runtime/time/Clock.h"
+#include "runtime/time/TimeInfo.h"
 #include "tests/support/GameReset.h"
 #include "tests/support/LocalTimeZone.h"
 #include "tests/support/LogCapture.h"

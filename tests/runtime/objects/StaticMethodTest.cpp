@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reflection/Assembly.h"
 #include "core/errors/Exception.h"
+#include "core/reflection/Assembly.h"
 #include "core/reflection/TypeRegistration.h"
 #include "runtime/objects/StaticMethod.h"
 
