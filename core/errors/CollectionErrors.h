@@ -22,8 +22,10 @@ template <typename Key>
     }
 }
 
+// Out of line and cold, as every throw here: the tables that check for a taken key do so on
+// their hot paths, which must not carry the building of the message.
 template <typename Key>
-[[noreturn]] void ThrowDuplicateKey(const Key& key)
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowDuplicateKey(const Key& key)
 {
     throw ArgumentException("An item with the same key has already been added. Key: " + KeyText(key));
 }

@@ -7,6 +7,7 @@
 
 #include "core/MainThread.h"
 #include "core/ObjectPool.h"
+#include "core/errors/CollectionErrors.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/reflection/ObjectFactory.h"
@@ -93,13 +94,8 @@ std::string TypeNameOf(const Entity& entity)
     return SimpleTypeNameOf(typeid(entity));
 }
 
-// The throws of the paths every creation takes, out of line: building their message would
-// otherwise give those paths a stack frame.
-[[noreturn, gnu::cold, gnu::noinline]] void ThrowDuplicateKey(std::int64_t key)
-{
-    throw ArgumentException("An item with the same key has already been added. Key: " + std::to_string(key));
-}
-
+// Out of line, as the duplicate-key throw: building the message would otherwise give the paths
+// every creation takes a stack frame.
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowInvalidOperation(const char* message)
 {
     throw InvalidOperationException(message);
@@ -292,7 +288,7 @@ Entity* Entity::AdoptChild(std::unique_ptr<Entity> entity)
     entity->CheckRestored();
     if (children && children->contains(entity->id))
     {
-        ThrowDuplicateKey(entity->id);
+        CollectionErrors::ThrowDuplicateKey(entity->id);
     }
     // From here the tree owns it: a failure further on leaves it linked under this entity.
     Entity* adopted = entity.release();
@@ -306,7 +302,7 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
     created->CheckNewParent(this);
     if (!asComponent && children && children->contains(created->id))
     {
-        ThrowDuplicateKey(created->id);
+        CollectionErrors::ThrowDuplicateKey(created->id);
     }
     Entity* attached = created.release();
     // What the parent setters do, less what a created entity cannot have: it has no domain yet,
@@ -436,7 +432,7 @@ void Entity::CheckRestored() const
             }
             if (!ids.insert(child->id).second)
             {
-                ThrowDuplicateKey(child->id);
+                CollectionErrors::ThrowDuplicateKey(child->id);
             }
             child->CheckRestored();
         }
@@ -454,7 +450,7 @@ void Entity::SetParent(Entity* value)
     // Checked before the entity leaves its old parent, so a clash never leaves it orphaned.
     if (value->children && value->children->contains(id))
     {
-        ThrowDuplicateKey(id);
+        CollectionErrors::ThrowDuplicateKey(id);
     }
     if (parent != nullptr)
     {
@@ -522,7 +518,7 @@ void Entity::LinkParentUnchecked(Entity* value)
     parent = value;
     if (value != nullptr && !value->Children().try_emplace(id, this).second)
     {
-        ThrowDuplicateKey(id);
+        CollectionErrors::ThrowDuplicateKey(id);
     }
 }
 
@@ -678,7 +674,7 @@ void Entity::AddToChildren(Entity* entity)
 {
     if (!Children().try_emplace(entity->id, entity).second)
     {
-        ThrowDuplicateKey(entity->id);
+        CollectionErrors::ThrowDuplicateKey(entity->id);
     }
     if (entity->Implements(Marker::SerializeToEntity))
     {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/errors/CollectionErrors.h"
 #include "core/errors/Exception.h"
 #include "core/text/Format.h"
 #include "runtime/entities/Entity.h"
@@ -146,14 +147,8 @@ void Root::Add(Entity* entity)
 {
     if (!allEntities.Insert(entity->InstanceId(), entity))
     {
-        ThrowTaken(entity->InstanceId());
+        CollectionErrors::ThrowDuplicateKey(entity->InstanceId());
     }
-}
-
-void Root::ThrowTaken(std::int64_t instanceId)
-{
-    throw ArgumentException("An item with the same key has already been added. Key: " +
-                            std::to_string(instanceId));
 }
 
 void Root::Dispose()

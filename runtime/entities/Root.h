@@ -48,9 +48,6 @@ public:
     [[nodiscard]] std::string ToString() const;
 
 private:
-    /// Out of line, so that registering needs no stack frame for the message.
-    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowTaken(std::int64_t instanceId);
-
     /// Entities by instance id in one open-addressed table: registering and unregistering, done
     /// for every entity, allocate nothing once the table has grown, and a removal moves the
     /// entries behind it back rather than leaving a marker, so the table never fills with them.

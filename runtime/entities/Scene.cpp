@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/errors/CollectionErrors.h"
 #include "core/errors/Exception.h"
 #include "core/logging/Log.h"
 #include "core/reflection/EnumHelper.h"
@@ -35,8 +36,7 @@ Scene::Scene(std::int64_t id, std::int64_t instanceId, std::int32_t zone, Vyr::S
     }
     if (root->Get(instanceId) != nullptr)
     {
-        throw ArgumentException("An item with the same key has already been added. Key: " +
-                                std::to_string(instanceId));
+        CollectionErrors::ThrowDuplicateKey(instanceId);
     }
     // A disposed parent would never dispose the scene, which would stay in the root's index with
     // a parent whose memory goes at the next frame.
@@ -46,8 +46,7 @@ Scene::Scene(std::int64_t id, std::int64_t instanceId, std::int32_t zone, Vyr::S
     }
     if (parent != nullptr && parent->GetChild<Entity>(id) != nullptr)
     {
-        throw ArgumentException("An item with the same key has already been added. Key: " +
-                                std::to_string(id));
+        CollectionErrors::ThrowDuplicateKey(id);
     }
 
     LinkParentUnchecked(parent);
