@@ -169,7 +169,7 @@ private:
     [[gnu::noinline]] void Enqueue(Entity* entity, const OneTypeSystems* one);
     /// Runs each system of the list that implements `System`, each inside its own guard.
     template <typename System, typename... Args>
-    static void RunEach(const std::vector<ISystemType*>* systems, const Args&... args);
+    static void RunEach(const std::vector<ISystemType*>& systems, const Args&... args);
     template <typename System, typename... Args>
     static void RunEach(const std::vector<System*>& systems, const Args&... args);
     template <typename System, typename... Args>

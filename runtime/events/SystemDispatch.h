@@ -25,7 +25,7 @@ void EventSystem::Awake(Entity* entity, const P&... args)
     // needs registers saved.
     if (const auto* systems = SystemsOf(entity, TypeKeyOf<System>()))
     {
-        RunEach<System>(systems, entity, args...);
+        RunEach<System>(*systems, entity, args...);
     }
 }
 
@@ -74,13 +74,9 @@ VyrTask EventSystem::AwakeAsync(Entity* entity, P... args)
 }
 
 template <typename System, typename... Args>
-void EventSystem::RunEach(const std::vector<ISystemType*>* systems, const Args&... args)
+void EventSystem::RunEach(const std::vector<ISystemType*>& systems, const Args&... args)
 {
-    if (systems == nullptr)
-    {
-        return;
-    }
-    for (ISystemType* system : *systems)
+    for (ISystemType* system : systems)
     {
         if (auto* typed = dynamic_cast<System*>(system))
         {
