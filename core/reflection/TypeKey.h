@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <typeindex>
 #include <typeinfo>
@@ -25,11 +26,35 @@ public:
     [[nodiscard]] static Value Of(std::type_index type);
 };
 
+namespace TypeKeyDetail
+{
+
+/// The key of T once a module asked for it, 0 before. Any thread may store it first: they all
+/// store the same key, so relaxed order is enough.
+template <typename T>
+inline std::atomic<TypeKey::Value> known{0};
+
+// Out of line, so the inline part of `TypeKeyOf` is a load and a test, small enough to inline
+// into every per-type table access without crowding out other inlining.
+template <typename T>
+[[gnu::noinline, gnu::cold]] TypeKey::Value Find()
+{
+    const TypeKey::Value key = TypeKey::Of(typeid(T));
+    known<T>.store(key, std::memory_order_relaxed);
+    return key;
+}
+
+}  // namespace TypeKeyDetail
+
 /// The key of T, found once per module.
 template <typename T>
 [[nodiscard]] TypeKey::Value TypeKeyOf()
 {
-    static const TypeKey::Value key = TypeKey::Of(typeid(T));
+    const TypeKey::Value key = TypeKeyDetail::known<T>.load(std::memory_order_relaxed);
+    if (key == 0) [[unlikely]]
+    {
+        return TypeKeyDetail::Find<T>();
+    }
     return key;
 }
 
