@@ -36,11 +36,12 @@ function(vyr_add_module name)
   else()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})
-    # Calls between a module's own functions go straight to them, inlined where it pays, instead
-    # of through the PLT: nothing replaces a module's functions at load time. Variables and
-    # inline or template entities stay shared across modules as before. (Binding across files at
-    # link time, -Bsymbolic-functions, would give inline functions one address per module, and
-    # the tasks compare such addresses.)
+    # Calls between the functions of one source file go straight to them, inlined where it pays,
+    # instead of through the PLT: nothing replaces a module's functions at load time. Calls from
+    # one file of a module to another still go through the PLT. Variables and inline or template
+    # entities stay shared across modules as before. (Binding across files at link time,
+    # -Bsymbolic-functions, would give inline functions one address per module, and the tasks
+    # compare such addresses; the linker here has no form that spares the inline ones.)
     target_compile_options(${name} PRIVATE -fno-semantic-interposition)
     set(scope PUBLIC)
   endif()
