@@ -1,5 +1,6 @@
 #include "runtime/entities/Entity.h"
 
+#include <array>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -28,38 +29,90 @@ namespace
 /// another entity.
 struct DisposedEntity
 {
-    std::unique_ptr<Entity> entity;
+    // Owned by the list that holds the entry.
+    Entity* entity;
     // The key of its runtime type when it goes back to the pool, 0 otherwise.
     TypeKey::Value poolKey;
 };
 
-struct DisposedGenerations
+/// Three lists that take turns: the one filling with this frame's disposals, the one the next
+/// release frees, and an empty one that fills while a release runs. They keep their capacity, so
+/// a steady frame allocates nothing, and a release moves an index instead of the lists.
+class DisposedGenerations
 {
-    std::vector<DisposedEntity> disposed;
-    std::vector<DisposedEntity> releasing;
-    // The list released last, empty, kept for its capacity: the lists rotate rather than being
-    // made anew every frame.
-    std::vector<DisposedEntity> spare;
+public:
+    constexpr DisposedGenerations() = default;
+    DisposedGenerations(const DisposedGenerations&) = delete;
+    DisposedGenerations& operator=(const DisposedGenerations&) = delete;
+    DisposedGenerations(DisposedGenerations&&) = delete;
+    DisposedGenerations& operator=(DisposedGenerations&&) = delete;
+    /// At process end what is left goes.
+    ~DisposedGenerations()
+    {
+        for (std::vector<DisposedEntity>& list : lists)
+        {
+            for (const DisposedEntity& disposed : list)
+            {
+                std::unique_ptr<Entity>{disposed.entity}.reset();
+            }
+        }
+    }
+
+    [[nodiscard]] std::vector<DisposedEntity>& Filling() noexcept { return *filling; }
+
+    /// Starts a release: returns the list filled before the last one, whose entities go now,
+    /// and turns to the empty list for the disposals that come meanwhile. The list filled until
+    /// now goes at the next release.
+    [[nodiscard]] std::vector<DisposedEntity>& BeginRelease() noexcept
+    {
+        std::vector<DisposedEntity>* released = Next(filling);
+        filling = Next(released);
+        releasing = true;
+        return *released;
+    }
+    /// Empties the released list, which becomes the spare one.
+    void EndRelease(std::vector<DisposedEntity>& released) noexcept
+    {
+        released.clear();
+        releasing = false;
+    }
+    /// A release asked for by code that a release runs (a destructor) waits for the next one:
+    /// it would turn the lists under the one being walked.
+    [[nodiscard]] bool IsReleasing() const noexcept { return releasing; }
+
+private:
+    [[nodiscard]] std::vector<DisposedEntity>* Next(std::vector<DisposedEntity>* list) noexcept
+    {
+        return list == &lists.back() ? lists.data() : list + 1;
+    }
+
+    std::array<std::vector<DisposedEntity>, 3> lists;
+    // A pointer rather than an index, so a disposal reaches its list with one load.
+    std::vector<DisposedEntity>* filling = lists.data();
+    bool releasing = false;
 };
 
-DisposedGenerations& Disposed()
+// Constant-initialised, so that every disposal reaches it without a guard of first use.
+constinit DisposedGenerations disposedGenerations;
+
+[[gnu::noinline]] void GrowDisposedList() noexcept
 {
-    static DisposedGenerations generations;
-    return generations;
+    std::vector<DisposedEntity>& disposed = disposedGenerations.Filling();
+    disposed.reserve(disposed.empty() ? 64 : disposed.capacity() * 2);
 }
 
 /// Hands a released entity to the pool when it came from there and the pool has room; frees it
 /// otherwise.
-void RecycleOrFree(DisposedEntity& released, ObjectPool* pool) noexcept
+void RecycleOrFree(const DisposedEntity& released, ObjectPool* pool) noexcept
 {
+    std::unique_ptr<Entity> entity{released.entity};
     if (released.poolKey == 0 || pool == nullptr)
     {
-        released.entity.reset();
         return;
     }
     try
     {
-        pool->Recycle(std::move(released.entity), released.poolKey);
+        pool->Recycle(std::move(entity), released.poolKey);
     }
     catch (...)
     {
@@ -300,14 +353,37 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
 {
     MainThread::Check("Entity");
     created->CheckNewParent(this);
-    if (!asComponent && children && children->contains(created->id))
-    {
-        CollectionErrors::ThrowDuplicateKey(created->id);
-    }
-    Entity* attached = created.release();
+    Entity* attached = created.get();
     // What the parent setters do, less what a created entity cannot have: it has no domain yet,
-    // and neither members nor restored sets whose domain would follow its own.
-    attached->Link(this, asComponent);
+    // and neither members nor restored sets whose domain would follow its own. The entry is added
+    // first, as the check: a taken id (or a table that cannot be had) leaves this entity as it
+    // was, and the created one is freed.
+    if (asComponent)
+    {
+        if (!Components().try_emplace(attached->KeyOfType(), attached).second)
+        {
+            ThrowHasComponent(typeid(*attached));
+        }
+    }
+    else if (!Children().try_emplace(attached->id, attached).second)
+    {
+        CollectionErrors::ThrowDuplicateKey(attached->id);
+    }
+    // From here the tree owns it: a failure further on leaves it linked under this entity.
+    static_cast<void>(created.release());
+    attached->parent = this;
+    attached->SetStatus(EntityStatus::IsComponent, asComponent);
+    if (attached->Implements(Marker::SerializeToEntity)) [[unlikely]]
+    {
+        if (asComponent)
+        {
+            AddToComponentsDB(attached);
+        }
+        else
+        {
+            AddToChildrenDB(attached);
+        }
+    }
     attached->EnterDomain(domain);
     return attached;
 }
@@ -627,7 +703,7 @@ void Entity::Register()
     }
     // The flag is stored only once the index took the entity: a refused id must not make
     // disposal remove the entity that holds it.
-    root->Add(this);
+    root->Add(instanceId, this);
     SetStatus(EntityStatus::IsRegister, true);
     if (EventSystem* events = EventSystem::Instance())
     {
@@ -894,7 +970,12 @@ void Entity::Dispose()
             }
         }
         components->clear();
-        RecycleTable(components);
+        // A pooled entity keeps its emptied tables while it idles in the pool, as the pool keeps
+        // everything of an object: made again, it adds members without fetching a table.
+        if (!IsFromPool())
+        {
+            RecycleTable(components);
+        }
     }
     if (componentsDB)
     {
@@ -914,7 +995,10 @@ void Entity::Dispose()
             }
         }
         children->clear();
-        RecycleTable(children);
+        if (!IsFromPool())
+        {
+            RecycleTable(children);
+        }
     }
     if (childrenDB)
     {
@@ -954,28 +1038,37 @@ void Entity::Release() noexcept
 {
     const TypeKey::Value poolKey = IsFromPool() ? KeyOfType() : 0;
     status = EntityStatus::None;
-    Disposed().disposed.push_back(DisposedEntity{std::unique_ptr<Entity>(this), poolKey});
+    std::vector<DisposedEntity>& disposed = disposedGenerations.Filling();
+    // The list keeps its capacity from frame to frame, so it nearly always has room; growing it
+    // stays out of line, and the common release needs no stack frame.
+    if (disposed.size() == disposed.capacity()) [[unlikely]]
+    {
+        GrowDisposedList();
+    }
+    // Growing leaves room; saying so spares the push a growth path of its own.
+    if (disposed.size() == disposed.capacity())
+    {
+        __builtin_unreachable();
+    }
+    disposed.push_back(DisposedEntity{this, poolKey});
 }
 
 void Entity::ReleaseDisposed() noexcept
 {
-    DisposedGenerations& generations = Disposed();
-    // Recycling or freeing disposes nothing further (the entities are disposed already), but swap
-    // first so the lists are consistent whatever their destructors do.
-    std::vector<DisposedEntity> released;
-    released.swap(generations.releasing);
-    generations.releasing.swap(generations.disposed);
-    generations.disposed.swap(generations.spare);
+    DisposedGenerations& generations = disposedGenerations;
+    if (generations.IsReleasing()) [[unlikely]]
+    {
+        return;
+    }
+    // Recycling or freeing disposes nothing further (the entities are disposed already); what
+    // their destructors dispose goes to the list that fills meanwhile.
+    std::vector<DisposedEntity>& released = generations.BeginRelease();
     ObjectPool* const pool = ObjectPool::Instance();
-    for (DisposedEntity& entity : released)
+    for (const DisposedEntity& entity : released)
     {
         RecycleOrFree(entity, pool);
     }
-    released.clear();
-    if (generations.spare.capacity() < released.capacity())
-    {
-        generations.spare.swap(released);
-    }
+    generations.EndRelease(released);
 }
 
 void Entity::ReleaseAllDisposed() noexcept

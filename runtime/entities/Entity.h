@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/MainThread.h"
 #include "runtime/entities/EntityCollections.h"
 #include "runtime/entities/EntityMarkers.h"
 #include "runtime/entities/EntityStatus.h"
@@ -69,9 +70,12 @@ public:
     /// The scene that heads this entity's tree, or null until attached under one.
     [[nodiscard]] Entity* Domain() const noexcept { return domain; }
 
-    /// The children by id; an empty table is fetched from the pool on first use.
+    /// The children by id; an empty table is fetched from the pool on first use. A table that
+    /// empties goes back to the pool, except that a pooled entity keeps its tables while it idles
+    /// in the pool.
     [[nodiscard]] EntityChildMap& Children();
-    /// The components by their runtime type; an empty table is fetched on first use.
+    /// The components by their runtime type; an empty table is fetched on first use, and kept
+    /// as the children's is.
     [[nodiscard]] EntityComponentMap& Components();
     /// The children and components serialised with this entity, or null when there are none.
     [[nodiscard]] const EntitySet* ChildrenDB() const noexcept { return childrenDB.get(); }
@@ -572,6 +576,33 @@ private:
     std::array<std::uint32_t, static_cast<std::size_t>(InstanceQueueIndex::Max)> queuePlaces{
         NotQueued, NotQueued, NotQueued};
 };
+
+inline const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* entity) const
+{
+    MainThread::Check("EventSystem");
+    // An entity's type never changes, so what its type has is looked up once per set of tables.
+    if (entity->systemsGeneration != generation) [[unlikely]]
+    {
+        return LookUpTypeSystems(entity);
+    }
+    return entity->systemsOfType;
+}
+
+inline const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity,
+                                                               TypeKey::Value systemType) const
+{
+    const OneTypeSystems* one = TypeSystemsOf(entity);
+    return one == nullptr ? nullptr : FindSystems(*one, systemType);
+}
+
+inline void EventSystem::RegisterSystem(Entity* entity)
+{
+    // Most entity types have no systems: their registration costs the cached look-up alone.
+    if (const OneTypeSystems* one = TypeSystemsOf(entity))
+    {
+        Enqueue(entity, one);
+    }
+}
 
 }  // namespace Vyr
 

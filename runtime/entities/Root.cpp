@@ -68,27 +68,6 @@ void Root::InstanceIndex::Place(const Slot& entry) noexcept
     ++live;
 }
 
-bool Root::InstanceIndex::Insert(std::int64_t instanceId, Entity* entity)
-{
-    // At most half full, so a probe ends after a slot or two.
-    if ((live + 1) * 2 > slots.size()) [[unlikely]]
-    {
-        return GrowAndInsert(instanceId, entity);
-    }
-    const std::size_t mask = slots.size() - 1;
-    std::size_t index = Home(instanceId);
-    for (; slots[index].entity != nullptr; index = (index + 1) & mask)
-    {
-        if (slots[index].instanceId == instanceId)
-        {
-            return false;
-        }
-    }
-    slots[index] = Slot{instanceId, entity};
-    ++live;
-    return true;
-}
-
 bool Root::InstanceIndex::GrowAndInsert(std::int64_t instanceId, Entity* entity)
 {
     Rebuild(slots.empty() ? MinCapacity : slots.size() * 2);
@@ -145,10 +124,12 @@ void Root::Awake()
 
 void Root::Add(Entity* entity)
 {
-    if (!allEntities.Insert(entity->InstanceId(), entity))
-    {
-        CollectionErrors::ThrowDuplicateKey(entity->InstanceId());
-    }
+    Add(entity->InstanceId(), entity);
+}
+
+void Root::ThrowTaken(std::int64_t instanceId)
+{
+    CollectionErrors::ThrowDuplicateKey(instanceId);
 }
 
 void Root::Dispose()

@@ -32,6 +32,14 @@ public:
 
     /// Indexes an entity under its instance id; a second entity with that id is refused.
     void Add(Entity* entity);
+    /// The same, for the caller that has the id at hand: inline, as every registration makes it.
+    void Add(std::int64_t instanceId, Entity* entity)
+    {
+        if (!allEntities.Insert(instanceId, entity)) [[unlikely]]
+        {
+            ThrowTaken(instanceId);
+        }
+    }
     /// Forgets the id; an unknown id is ignored.
     void Remove(std::int64_t instanceId) noexcept { allEntities.Erase(instanceId); }
     /// The registered entity of that id, or null.
@@ -48,6 +56,8 @@ public:
     [[nodiscard]] std::string ToString() const;
 
 private:
+    [[noreturn]] static void ThrowTaken(std::int64_t instanceId);
+
     /// Entities by instance id in one open-addressed table: registering and unregistering, done
     /// for every entity, allocate nothing once the table has grown, and a removal moves the
     /// entries behind it back rather than leaving a marker, so the table never fills with them.
@@ -55,7 +65,26 @@ private:
     {
     public:
         /// False when the id is taken.
-        bool Insert(std::int64_t instanceId, Entity* entity);
+        bool Insert(std::int64_t instanceId, Entity* entity)
+        {
+            // At most half full, so a probe ends after a slot or two.
+            if ((live + 1) * 2 > slots.size()) [[unlikely]]
+            {
+                return GrowAndInsert(instanceId, entity);
+            }
+            const std::size_t mask = slots.size() - 1;
+            std::size_t index = Home(instanceId);
+            for (; slots[index].entity != nullptr; index = (index + 1) & mask)
+            {
+                if (slots[index].instanceId == instanceId)
+                {
+                    return false;
+                }
+            }
+            slots[index] = Slot{instanceId, entity};
+            ++live;
+            return true;
+        }
 
         void Erase(std::int64_t instanceId) noexcept
         {

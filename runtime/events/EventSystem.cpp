@@ -484,15 +484,6 @@ const TypeInfo& EventSystem::GetType(std::string_view typeName) const
     return registration->allTypes.At(typeName);
 }
 
-void EventSystem::RegisterSystem(Entity* entity)
-{
-    // Most entity types have no systems: their registration costs the cached look-up alone.
-    if (const OneTypeSystems* one = TypeSystemsOf(entity))
-    {
-        Enqueue(entity, one);
-    }
-}
-
 void EventSystem::Enqueue(Entity* entity, const OneTypeSystems* one)
 {
     for (std::size_t index = 0; index < queues.size(); ++index)
@@ -520,28 +511,11 @@ std::size_t EventSystem::QueueCount(InstanceQueueIndex index) const
     return queues.at(static_cast<std::size_t>(index)).Count();
 }
 
-const std::vector<ISystemType*>* EventSystem::SystemsOf(const Entity* entity, TypeKey::Value systemType) const
-{
-    const OneTypeSystems* one = TypeSystemsOf(entity);
-    return one == nullptr ? nullptr : FindSystems(*one, systemType);
-}
-
 const std::vector<ISystemType*>* EventSystem::FindSystems(const OneTypeSystems& one,
                                                           TypeKey::Value systemType)
 {
     const auto found = one.Map.find(systemType);
     return found == one.Map.end() ? nullptr : &found->second;
-}
-
-const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* entity) const
-{
-    MainThread::Check("EventSystem");
-    // An entity's type never changes, so what its type has is looked up once per set of tables.
-    if (entity->systemsGeneration != generation) [[unlikely]]
-    {
-        return LookUpTypeSystems(entity);
-    }
-    return entity->systemsOfType;
 }
 
 const EventSystem::OneTypeSystems* EventSystem::LookUpTypeSystems(const Entity* entity) const

@@ -77,7 +77,8 @@ public:
     // ---- frame queues ----
 
     /// Queues a newly registered entity in the frame queues its type's systems ask for.
-    void RegisterSystem(Entity* entity);
+    /// Queues the entity for the frame systems of its type; defined inline with the entity.
+    inline void RegisterSystem(Entity* entity);
 
     /// Takes an entity that stops being registered out of the frame queues.
     void UnregisterSystem(Entity* entity) noexcept;
@@ -157,10 +158,12 @@ private:
     struct Registration;
 
     // system dispatch
-    [[nodiscard]] const std::vector<ISystemType*>* SystemsOf(const Entity* entity,
-                                                             TypeKey::Value systemType) const;
+    // Inline, with the entity (Entity.h), as every creation asks them: an entity type with no
+    // systems, the common one, costs a compare and a load.
+    [[nodiscard]] inline const std::vector<ISystemType*>* SystemsOf(const Entity* entity,
+                                                                    TypeKey::Value systemType) const;
     /// The systems of the entity's type, or null; cached on the entity for the tables in force.
-    [[nodiscard]] const OneTypeSystems* TypeSystemsOf(const Entity* entity) const;
+    [[nodiscard]] inline const OneTypeSystems* TypeSystemsOf(const Entity* entity) const;
     // The rarer halves of the look-ups, out of line so that the common answer (a type with no
     // systems, cached) needs no stack frame.
     [[gnu::noinline]] const OneTypeSystems* LookUpTypeSystems(const Entity* entity) const;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
+#include "core/Options.h"
 #include "core/Singleton.h"
+#include "runtime/ids/IdStruct.h"
+#include "runtime/ids/InstanceIdStruct.h"
+#include "runtime/time/TimeInfo.h"
 
 namespace Vyr
 {
@@ -19,14 +24,85 @@ public:
     /// Needs the time information registered: the ids count seconds of its frame time.
     IdGenerater();
 
-    [[nodiscard]] std::int64_t GenerateId();
-    [[nodiscard]] std::int64_t GenerateInstanceId();
+    // Inline, as every entity takes two of these: the common step is a few loads and stores.
+    [[nodiscard]] std::int64_t GenerateId()
+    {
+        const std::int32_t process = Process();
+        Advance(TimeSince2020(), lastIdTime, value, std::numeric_limits<std::uint16_t>::max(),
+                IdKind::Entity);
+        return IdStruct(lastIdTime, process, value).ToLong();
+    }
+    [[nodiscard]] std::int64_t GenerateInstanceId()
+    {
+        const std::int32_t process = Process();
+        Advance(TimeSinceThisYear(), lastInstanceIdTime, instanceIdValue, Mask18bit, IdKind::Instance);
+        return InstanceIdStruct(lastInstanceIdTime, process, instanceIdValue).ToLong();
+    }
     /// Refuses a zone outside 0 to 1023, the ten bits the layout has for it.
     [[nodiscard]] std::int64_t GenerateUnitId(std::int32_t zone);
 
 private:
-    [[nodiscard]] std::uint32_t TimeSince2020() const;
-    [[nodiscard]] std::uint32_t TimeSinceThisYear() const;
+    enum class IdKind : std::uint8_t
+    {
+        Entity,
+        Instance,
+        Unit,
+    };
+
+    /// The options' process number; one outside its 18 bits is refused, as it would overwrite the
+    /// time bits and ids could repeat.
+    [[nodiscard]] static std::int32_t Process()
+    {
+        const Options* options = Options::Instance();
+        const std::int32_t process = options != nullptr ? options->Process : 0;
+        if (process < 0 || process > Mask18bit) [[unlikely]]
+        {
+            ThrowProcessOutOfRange(process);
+        }
+        return process;
+    }
+    [[nodiscard]] static std::int64_t FrameTime()
+    {
+        const TimeInfo* info = TimeInfo::Instance();
+        if (info == nullptr) [[unlikely]]
+        {
+            ThrowNoTimeInfo();
+        }
+        return info->FrameTime;
+    }
+    [[nodiscard]] std::uint32_t TimeSince2020() const
+    {
+        return static_cast<std::uint32_t>((FrameTime() - epoch2020) / 1000);
+    }
+    [[nodiscard]] std::uint32_t TimeSinceThisYear() const
+    {
+        return static_cast<std::uint32_t>((FrameTime() - epochThisYear) / 1000);
+    }
+
+    /// One step of the per-second counter scheme shared by the three kinds of ids: a later second
+    /// restarts the counter, the same (or an earlier, clock set back) second goes on counting, and
+    /// a full second moves on to the next one.
+    template <typename Counter>
+    static void Advance(std::uint32_t now, std::uint32_t& lastTime, Counter& counter, std::uint32_t full,
+                        IdKind kind)
+    {
+        if (now > lastTime)
+        {
+            lastTime = now;
+            counter = 0;
+            return;
+        }
+        ++counter;
+        if (counter >= full) [[unlikely]]
+        {
+            counter = 0;
+            OverflowSecond(now, lastTime, kind);
+        }
+    }
+    /// Moves a full second on to the next one, and says so.
+    [[gnu::cold]] static void OverflowSecond(std::uint32_t now, std::uint32_t& lastTime, IdKind kind);
+    [[noreturn, gnu::cold]] static void ThrowProcessOutOfRange(std::int32_t process);
+    [[noreturn, gnu::cold]] static void ThrowNoTimeInfo();
 
     std::int64_t epoch2020;
     std::uint16_t value = 0;
