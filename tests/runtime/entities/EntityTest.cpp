@@ -66,6 +66,18 @@ class NotAnEntity : public Object
 {
 };
 
+// Asks for a release from its destructor, as game code that a release frees may.
+class ReleasingWhenFreed : public Entity
+{
+public:
+    ReleasingWhenFreed() = default;
+    ReleasingWhenFreed(const ReleasingWhenFreed&) = delete;
+    ReleasingWhenFreed& operator=(const ReleasingWhenFreed&) = delete;
+    ReleasingWhenFreed(ReleasingWhenFreed&&) = delete;
+    ReleasingWhenFreed& operator=(ReleasingWhenFreed&&) = delete;
+    ~ReleasingWhenFreed() override { Entity::ReleaseDisposed(); }
+};
+
 // A component whose destroy system disposes a member of its owner and spawns a pooled one.
 class Spawner : public Entity, public IDestroy
 {
@@ -591,6 +603,44 @@ TEST_F(EntityTreeTest, RemovingAChildUnlinksItBeforeItsDestroySystemsRun)
     EXPECT_TRUE(probe->IsDisposed());
     EXPECT_EQ(bag->GetChild<Probe>(probe->Id()), nullptr);
     EXPECT_EQ(probe->Parent(), nullptr);
+}
+
+TEST_F(EntityTreeTest, APooledEntityKeepsItsEmptiedTablesWhileItIdles)
+{
+    // Another child keeps the top scene's own table in use.
+    static_cast<void>(Top().AddChild<Unit>());
+    Bag* bag = Top().AddChild<Bag>(true);
+    static_cast<void>(bag->AddComponent<Unit>());
+    static_cast<void>(bag->AddChild<Unit>());
+    const EntityComponentMap* components = &bag->Components();
+    const EntityChildMap* children = &bag->Children();
+    const std::size_t idleComponentTables = Pooled(typeid(EntityComponentMap));
+    const std::size_t idleChildTables = Pooled(typeid(EntityChildMap));
+    bag->Dispose();
+    Testing::RuntimeWorld::Frame();
+    Testing::RuntimeWorld::Frame();
+    EXPECT_EQ(Pooled(typeid(EntityComponentMap)), idleComponentTables);
+    EXPECT_EQ(Pooled(typeid(EntityChildMap)), idleChildTables);
+
+    Bag* again = Top().AddChild<Bag>(true);
+    ASSERT_EQ(again, bag);
+    EXPECT_TRUE(again->Components().empty());
+    EXPECT_TRUE(again->Children().empty());
+    EXPECT_EQ(&again->Components(), components);
+    EXPECT_EQ(&again->Children(), children);
+}
+
+TEST_F(EntityTreeTest, AReleaseAskedForWhileOneRunsWaitsForTheNext)
+{
+    Top().AddChild<ReleasingWhenFreed>()->Dispose();
+    Testing::RuntimeWorld::Frame();
+    Unit* unit = Top().AddChild<Unit>();
+    unit->Dispose();
+    // This update frees the first entity, whose destructor asks for a release: the unit, disposed
+    // a frame later, outlives the frame all the same.
+    Testing::RuntimeWorld::Events().Update();
+    EXPECT_TRUE(unit->IsDisposed());  // under ASan a freed entity would fail here
+    Testing::RuntimeWorld::Frame();
 }
 
 TEST_F(EntityTreeTest, APooledEntityComesBackWithWhatItHeld)
