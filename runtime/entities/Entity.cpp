@@ -355,17 +355,11 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
     created->CheckNewParent(this);
     Entity* attached = created.get();
     // What the parent setters do, less what a created entity cannot have: it has no domain yet,
-    // and neither members nor restored sets whose domain would follow its own. The entry is added
-    // first, as the check: a taken id (or a table that cannot be had) leaves this entity as it
-    // was, and the created one is freed.
-    if (asComponent)
-    {
-        if (!Components().try_emplace(attached->KeyOfType(), attached).second)
-        {
-            ThrowHasComponent(typeid(*attached));
-        }
-    }
-    else if (!Children().try_emplace(attached->id, attached).second)
+    // and neither members nor restored sets whose domain would follow its own. A component's type
+    // was checked free before it was made; a child's entry is added first, as the check of its
+    // id, so a taken id (or a table that cannot be had) leaves this entity as it was and frees the
+    // created one.
+    if (!asComponent && !Children().try_emplace(attached->id, attached).second)
     {
         CollectionErrors::ThrowDuplicateKey(attached->id);
     }
@@ -373,16 +367,13 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
     static_cast<void>(created.release());
     attached->parent = this;
     attached->SetStatus(EntityStatus::IsComponent, asComponent);
-    if (attached->Implements(Marker::SerializeToEntity)) [[unlikely]]
+    if (asComponent)
     {
-        if (asComponent)
-        {
-            AddToComponentsDB(attached);
-        }
-        else
-        {
-            AddToChildrenDB(attached);
-        }
+        AddToComponents(attached);
+    }
+    else if (attached->Implements(Marker::SerializeToEntity)) [[unlikely]]
+    {
+        AddToChildrenDB(attached);
     }
     attached->EnterDomain(domain);
     return attached;

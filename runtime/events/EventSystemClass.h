@@ -76,8 +76,8 @@ public:
 
     // ---- frame queues ----
 
-    /// Queues a newly registered entity in the frame queues its type's systems ask for.
-    /// Queues the entity for the frame systems of its type; defined inline with the entity.
+    /// Queues a newly registered entity in the frame queues its type's systems ask for; defined
+    /// inline with the entity (Entity.h), as every registration makes it.
     inline void RegisterSystem(Entity* entity);
 
     /// Takes an entity that stops being registered out of the frame queues.

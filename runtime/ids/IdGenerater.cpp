@@ -32,21 +32,10 @@ void IdGenerater::ThrowProcessOutOfRange(std::int32_t process)
     throw InvalidOperationException("Options.Process out of range 0-262143: " + std::to_string(process));
 }
 
-void IdGenerater::OverflowSecond(std::uint32_t now, std::uint32_t& lastTime, IdKind kind)
+void IdGenerater::OverflowSecond(std::uint32_t now, std::uint32_t& lastTime, std::string_view overflowMessage)
 {
     ++lastTime;
-    switch (kind)
-    {
-        case IdKind::Entity:
-            Log::Error("id count per sec overflow: {0} {1}", now, lastTime);
-            break;
-        case IdKind::Instance:
-            Log::Error("instanceid count per sec overflow: {0} {1}", now, lastTime);
-            break;
-        case IdKind::Unit:
-            Log::Error("unitid count per sec overflow: {0} {1}", now, lastTime);
-            break;
-    }
+    Log::Error(overflowMessage, now, lastTime);
 }
 
 IdGenerater::IdGenerater()
@@ -89,7 +78,7 @@ std::int64_t IdGenerater::GenerateUnitId(std::int32_t zone)
     }
     const std::int32_t process = Process();
     Advance(TimeSince2020(), lastUnitIdTime, unitIdValue, std::numeric_limits<std::uint16_t>::max(),
-            IdKind::Unit);
+            "unitid count per sec overflow: {0} {1}");
     return UnitIdStruct(zone, process, lastUnitIdTime, unitIdValue).ToLong();
 }
 

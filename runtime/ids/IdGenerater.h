@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "core/Options.h"
 #include "core/Singleton.h"
@@ -29,26 +30,20 @@ public:
     {
         const std::int32_t process = Process();
         Advance(TimeSince2020(), lastIdTime, value, std::numeric_limits<std::uint16_t>::max(),
-                IdKind::Entity);
+                "id count per sec overflow: {0} {1}");
         return IdStruct(lastIdTime, process, value).ToLong();
     }
     [[nodiscard]] std::int64_t GenerateInstanceId()
     {
         const std::int32_t process = Process();
-        Advance(TimeSinceThisYear(), lastInstanceIdTime, instanceIdValue, Mask18bit, IdKind::Instance);
+        Advance(TimeSinceThisYear(), lastInstanceIdTime, instanceIdValue, Mask18bit,
+                "instanceid count per sec overflow: {0} {1}");
         return InstanceIdStruct(lastInstanceIdTime, process, instanceIdValue).ToLong();
     }
     /// Refuses a zone outside 0 to 1023, the ten bits the layout has for it.
     [[nodiscard]] std::int64_t GenerateUnitId(std::int32_t zone);
 
 private:
-    enum class IdKind : std::uint8_t
-    {
-        Entity,
-        Instance,
-        Unit,
-    };
-
     /// The options' process number; one outside its 18 bits is refused, as it would overwrite the
     /// time bits and ids could repeat.
     [[nodiscard]] static std::int32_t Process()
@@ -84,7 +79,7 @@ private:
     /// a full second moves on to the next one.
     template <typename Counter>
     static void Advance(std::uint32_t now, std::uint32_t& lastTime, Counter& counter, std::uint32_t full,
-                        IdKind kind)
+                        std::string_view overflowMessage)
     {
         if (now > lastTime)
         {
@@ -96,11 +91,12 @@ private:
         if (counter >= full) [[unlikely]]
         {
             counter = 0;
-            OverflowSecond(now, lastTime, kind);
+            OverflowSecond(now, lastTime, overflowMessage);
         }
     }
     /// Moves a full second on to the next one, and says so.
-    [[gnu::cold]] static void OverflowSecond(std::uint32_t now, std::uint32_t& lastTime, IdKind kind);
+    [[gnu::cold]] static void OverflowSecond(std::uint32_t now, std::uint32_t& lastTime,
+                                             std::string_view overflowMessage);
     [[noreturn, gnu::cold]] static void ThrowProcessOutOfRange(std::int32_t process);
     [[noreturn, gnu::cold]] static void ThrowNoTimeInfo();
 
