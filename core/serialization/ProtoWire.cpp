@@ -1,5 +1,8 @@
 #include "core/serialization/ProtoWire.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "core/errors/Exception.h"
 #include "core/text/Utf16.h"
 
@@ -69,11 +72,26 @@ void ReadText(ProtoReader& reader, std::string& text)
     }
 }
 
+namespace
+{
+
+/// Whether a length fits in what is left before a bound; a negative count of bytes left means no
+/// such bound is set.
+[[nodiscard]] bool FitsBefore(std::uint32_t length, int bytesLeft) noexcept
+{
+    return bytesLeft < 0 ? length <= static_cast<std::uint32_t>(INT_MAX)
+                         : length <= static_cast<std::uint32_t>(bytesLeft);
+}
+
+}  // namespace
+
 NestedScope::NestedScope(ProtoReader& reader) : reader_(reader)
 {
+    // A length past the end of the enclosing message must fail here: the reader would cut the
+    // new limit to the enclosing one, and a truncated field would read as a shorter one.
     std::uint32_t length = 0;
-    if (!reader.ReadVarint32(&length) ||
-        length > static_cast<std::uint32_t>(reader.BytesUntilTotalBytesLimit()))
+    if (!reader.ReadVarint32(&length) || !FitsBefore(length, reader.BytesUntilLimit()) ||
+        !FitsBefore(length, reader.BytesUntilTotalBytesLimit()))
     {
         ThrowMalformed("bad length of a nested message");
     }

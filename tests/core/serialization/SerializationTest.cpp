@@ -659,16 +659,22 @@ protected:
 
 TEST_F(ProtobufFailureTest, BadDataIsLoggedWithTheTypeNameAndRethrown)
 {
-    for (const auto& bytes : {std::vector<std::uint8_t>{0x08}, std::vector<std::uint8_t>{0x0A, 0x05, 0x01},
-                              std::vector<std::uint8_t>{0x0D, 0x01}, std::vector<std::uint8_t>{0x00},
-                              std::vector<std::uint8_t>{0x6A, 0x02, 0x08}})
+    for (const auto& bytes :
+         {std::vector<std::uint8_t>{0x08}, std::vector<std::uint8_t>{0x0A, 0x05, 0x01},
+          std::vector<std::uint8_t>{0x0D, 0x01}, std::vector<std::uint8_t>{0x00},
+          std::vector<std::uint8_t>{0x6A, 0x02, 0x08},
+          // field 11 packed, its length past the end of the data: cut to
+          // the end it would read as an empty list
+          std::vector<std::uint8_t>{0x5A, 0x05},
+          // the same with a nine-byte length whose low 32 bits are negative
+          std::vector<std::uint8_t>{0x5A, 0xCE, 0xFE, 0xFE, 0x8A, 0xBB, 0xB1, 0xAA, 0x8D, 0x6D}})
     {
         EXPECT_THROW(
             (void)ProtobufHelper::Deserialize(TypeOf<Sample>(), bytes, 0, static_cast<int>(bytes.size())),
             FormatException);
     }
     const auto entries = sink->Entries();
-    ASSERT_EQ(entries.size(), 5U);
+    ASSERT_EQ(entries.size(), 7U);
     for (const auto& entry : entries)
     {
         EXPECT_EQ(entry.Text.rfind("Vyr.SerializationTest.Sample Vyr.FormatException: ", 0), 0U)
