@@ -36,6 +36,7 @@ void ObjectPool::Queue::Grow()
         grown[i] = std::move(ring[(head + i) & (ring.size() - 1)]);
     }
     ring = std::move(grown);
+    mask = ring.size() - 1;
     head = 0;
 }
 

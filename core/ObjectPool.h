@@ -58,7 +58,7 @@ public:
     [[gnu::always_inline]] void Recycle(std::unique_ptr<Object> obj, TypeKey::Value key)
     {
         MainThread::Check("ObjectPool");
-        // The common case, inline: the type's queue is known and has room in its ring.
+        // The common case, inline: the type's queue is known and below its idle limit.
         if (Queue* queue = QueueOfKey(key); queue != nullptr && obj != nullptr && queue->HasRoom())
         {
             queue->push_back(std::move(obj));
@@ -78,8 +78,8 @@ private:
     public:
         [[nodiscard]] bool empty() const noexcept { return count == 0; }
         [[nodiscard]] std::size_t size() const noexcept { return count; }
-        /// Whether one more object fits without growing the ring and within the idle limit.
-        [[nodiscard]] bool HasRoom() const noexcept { return count < ring.size() && count <= MaxIdleCount; }
+        /// Whether the idle limit leaves room for one more (the push grows the ring when it must).
+        [[nodiscard]] bool HasRoom() const noexcept { return count <= MaxIdleCount; }
         // Always inline, as the keyed recycle that calls it.
         [[gnu::always_inline]] void push_back(std::unique_ptr<Object> object)
         {
@@ -87,13 +87,13 @@ private:
             {
                 Grow();
             }
-            ring[(head + count) & (ring.size() - 1)] = std::move(object);
+            ring[(head + count) & mask] = std::move(object);
             ++count;
         }
         [[nodiscard]] std::unique_ptr<Object> PopFront() noexcept
         {
             std::unique_ptr<Object> front = std::move(ring[head]);
-            head = (head + 1) & (ring.size() - 1);
+            head = (head + 1) & mask;
             --count;
             return front;
         }
@@ -102,6 +102,8 @@ private:
         void Grow();
 
         std::vector<std::unique_ptr<Object>> ring;  // a power of two in size, or empty
+        // The ring's size less one, kept so that a push or pop need not work it out.
+        std::size_t mask = 0;
         std::size_t head = 0;
         std::size_t count = 0;
     };

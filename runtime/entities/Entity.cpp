@@ -121,7 +121,7 @@ void RecycleOrFree(const DisposedEntity& released, ObjectPool* pool) noexcept
 }
 
 template <typename T>
-std::unique_ptr<T> FetchTable()
+[[gnu::always_inline]] inline std::unique_ptr<T> FetchTable()
 {
     if (ObjectPool* pool = ObjectPool::Instance())
     {
@@ -130,8 +130,21 @@ std::unique_ptr<T> FetchTable()
     return std::make_unique<T>();
 }
 
+/// The table, fetched first when the entity has none yet.
 template <typename T>
-void RecycleTable(std::unique_ptr<T>& table)
+[[gnu::always_inline]] inline T& TableOf(std::unique_ptr<T>& table)
+{
+    if (!table)
+    {
+        table = FetchTable<T>();
+    }
+    return *table;
+}
+
+// Always inline, as fetching: a parent whose only child comes and goes every frame (a scene's)
+// makes both every time.
+template <typename T>
+[[gnu::always_inline]] inline void RecycleTable(std::unique_ptr<T>& table)
 {
     if (ObjectPool* pool = ObjectPool::Instance())
     {
@@ -205,21 +218,13 @@ void Entity::FreeUnlinkedMembers() noexcept
 EntityChildMap& Entity::Children()
 {
     MainThread::Check("Entity");
-    if (!children)
-    {
-        children = FetchTable<EntityChildMap>();
-    }
-    return *children;
+    return TableOf(children);
 }
 
 EntityComponentMap& Entity::Components()
 {
     MainThread::Check("Entity");
-    if (!components)
-    {
-        components = FetchTable<EntityComponentMap>();
-    }
-    return *components;
+    return TableOf(components);
 }
 
 std::string Entity::ViewName() const
@@ -330,6 +335,79 @@ void Entity::RunAddComponentSystems(Entity* component)
     }
 }
 
+// Inline in this file: every creation and disposal makes these steps, and a call of each would
+// cost about as much as the step.
+
+[[gnu::always_inline]] inline void Entity::Register()
+{
+    Root* root = Root::Instance();
+    if (root == nullptr)
+    {
+        ThrowInvalidOperation("entities register with the Root: register it first");
+    }
+    // The flag is stored only once the index took the entity: a refused id must not make
+    // disposal remove the entity that holds it.
+    root->Add(instanceId, this);
+    SetStatus(EntityStatus::IsRegister, true);
+    if (EventSystem* events = EventSystem::Instance())
+    {
+        events->RegisterSystem(this);
+    }
+}
+
+[[gnu::always_inline]] inline void Entity::LeaveIndex() const noexcept
+{
+    if (Root* root = Root::Instance())
+    {
+        root->Remove(instanceId);
+    }
+}
+
+[[gnu::always_inline]] inline void Entity::Unregister() noexcept
+{
+    SetStatus(EntityStatus::IsRegister, false);
+    // An entity in no frame queue, the common one, only leaves the index; leaving the queues
+    // stays out of line.
+    if (IsQueued()) [[unlikely]]
+    {
+        LeaveQueuesAndIndex();
+        return;
+    }
+    LeaveIndex();
+}
+
+void Entity::SetIsRegister(bool value)
+{
+    if (value == IsRegister())
+    {
+        return;
+    }
+    if (value)
+    {
+        Register();
+    }
+    else
+    {
+        Unregister();
+    }
+}
+
+[[gnu::always_inline]] inline void Entity::EnterDomain(Entity* value)
+{
+    IdGenerater* generator = IdGenerater::Instance();
+    if (generator == nullptr)
+    {
+        ThrowInvalidOperation("instance ids need the IdGenerater registered");
+    }
+    // Stored first: an id the generator refuses leaves the entity in its domain, unregistered.
+    domain = value;
+    instanceId = generator->GenerateInstanceId();
+    if (!IsRegister())
+    {
+        Register();
+    }
+}
+
 Entity* Entity::AdoptChild(std::unique_ptr<Entity> entity)
 {
     MainThread::Check("Entity");
@@ -355,11 +433,17 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
     created->CheckNewParent(this);
     Entity* attached = created.get();
     // What the parent setters do, less what a created entity cannot have: it has no domain yet,
-    // and neither members nor restored sets whose domain would follow its own. A component's type
-    // was checked free before it was made; a child's entry is added first, as the check of its
-    // id, so a taken id (or a table that cannot be had) leaves this entity as it was and frees the
-    // created one.
-    if (!asComponent && !Children().try_emplace(attached->id, attached).second)
+    // and neither members nor restored sets whose domain would follow its own. The entry is added
+    // first, as the check of the component's type or the child's id, so a clash (or a table that
+    // cannot be had) leaves this entity as it was and frees the created one.
+    if (asComponent)
+    {
+        if (!TableOf(components).try_emplace(attached->KeyOfType(), attached).second)
+        {
+            ThrowHasComponent(typeid(*attached));
+        }
+    }
+    else if (!TableOf(children).try_emplace(attached->id, attached).second)
     {
         CollectionErrors::ThrowDuplicateKey(attached->id);
     }
@@ -367,13 +451,16 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
     static_cast<void>(created.release());
     attached->parent = this;
     attached->SetStatus(EntityStatus::IsComponent, asComponent);
-    if (asComponent)
+    if (attached->Implements(Marker::SerializeToEntity)) [[unlikely]]
     {
-        AddToComponents(attached);
-    }
-    else if (attached->Implements(Marker::SerializeToEntity)) [[unlikely]]
-    {
-        AddToChildrenDB(attached);
+        if (asComponent)
+        {
+            AddToComponentsDB(attached);
+        }
+        else
+        {
+            AddToChildrenDB(attached);
+        }
     }
     attached->EnterDomain(domain);
     return attached;
@@ -656,76 +743,10 @@ void Entity::SetDomain(Entity* value)
     }
 }
 
-void Entity::EnterDomain(Entity* value)
-{
-    IdGenerater* generator = IdGenerater::Instance();
-    if (generator == nullptr)
-    {
-        ThrowInvalidOperation("instance ids need the IdGenerater registered");
-    }
-    // Stored first: an id the generator refuses leaves the entity in its domain, unregistered.
-    domain = value;
-    instanceId = generator->GenerateInstanceId();
-    SetIsRegister(true);
-}
-
-void Entity::SetIsRegister(bool value)
-{
-    if (value == IsRegister())
-    {
-        return;
-    }
-    if (value)
-    {
-        Register();
-    }
-    else
-    {
-        Unregister();
-    }
-}
-
-void Entity::Register()
-{
-    Root* root = Root::Instance();
-    if (root == nullptr)
-    {
-        ThrowInvalidOperation("entities register with the Root: register it first");
-    }
-    // The flag is stored only once the index took the entity: a refused id must not make
-    // disposal remove the entity that holds it.
-    root->Add(instanceId, this);
-    SetStatus(EntityStatus::IsRegister, true);
-    if (EventSystem* events = EventSystem::Instance())
-    {
-        events->RegisterSystem(this);
-    }
-}
-
-void Entity::Unregister() noexcept
-{
-    SetStatus(EntityStatus::IsRegister, false);
-    // An entity in no frame queue, the common one, only leaves the index, with no stack frame.
-    if (IsQueued()) [[unlikely]]
-    {
-        LeaveQueuesAndIndex();
-        return;
-    }
-    LeaveIndex();
-}
-
 void Entity::LeaveQueuesAndIndex() noexcept
 {
     LeaveQueues();
     LeaveIndex();
-}
-
-void Entity::LeaveIndex() const noexcept
-{
-    if (Root* root = Root::Instance())
-    {
-        root->Remove(instanceId);
-    }
 }
 
 void Entity::LeaveQueues() noexcept
@@ -938,6 +959,26 @@ void Entity::RemoveComponent(Entity* component)
     component->Dispose();
 }
 
+// Inline in Dispose, which every disposal runs.
+[[gnu::always_inline]] inline void Entity::Release() noexcept
+{
+    const TypeKey::Value poolKey = IsFromPool() ? KeyOfType() : 0;
+    status = EntityStatus::None;
+    std::vector<DisposedEntity>& disposed = disposedGenerations.Filling();
+    // The list keeps its capacity from frame to frame, so it nearly always has room; growing it
+    // stays out of line.
+    if (disposed.size() == disposed.capacity()) [[unlikely]]
+    {
+        GrowDisposedList();
+    }
+    // Growing leaves room; saying so spares the push a growth path of its own.
+    if (disposed.size() == disposed.capacity())
+    {
+        __builtin_unreachable();
+    }
+    disposed.push_back(DisposedEntity{this, poolKey});
+}
+
 void Entity::Dispose()
 {
     MainThread::Check("Entity");
@@ -945,7 +986,10 @@ void Entity::Dispose()
     {
         return;
     }
-    SetIsRegister(false);
+    if (IsRegister())
+    {
+        Unregister();
+    }
     instanceId = 0;
 
     // Members see this entity disposed, so they leave its tables alone while they go. A member
@@ -1023,25 +1067,6 @@ void Entity::Dispose()
     parent = nullptr;
     DisposeObject::Dispose();
     Release();
-}
-
-void Entity::Release() noexcept
-{
-    const TypeKey::Value poolKey = IsFromPool() ? KeyOfType() : 0;
-    status = EntityStatus::None;
-    std::vector<DisposedEntity>& disposed = disposedGenerations.Filling();
-    // The list keeps its capacity from frame to frame, so it nearly always has room; growing it
-    // stays out of line, and the common release needs no stack frame.
-    if (disposed.size() == disposed.capacity()) [[unlikely]]
-    {
-        GrowDisposedList();
-    }
-    // Growing leaves room; saying so spares the push a growth path of its own.
-    if (disposed.size() == disposed.capacity())
-    {
-        __builtin_unreachable();
-    }
-    disposed.push_back(DisposedEntity{this, poolKey});
 }
 
 void Entity::ReleaseDisposed() noexcept

@@ -347,14 +347,13 @@ private:
 
     [[nodiscard]] bool Has(EntityStatus flag) const noexcept { return (status & flag) != EntityStatus::None; }
 
-    /// `key` is T's, for a caller that has it already.
     template <std::derived_from<Entity> T>
-    [[nodiscard]] static std::unique_ptr<T> Create(bool isFromPool, TypeKey::Value key = TypeKeyOf<T>())
+    [[nodiscard]] static std::unique_ptr<T> Create(bool isFromPool)
     {
         std::unique_ptr<T> entity = isFromPool ? FetchPooled<T>() : std::make_unique<T>();
         entity->MarkCreated(isFromPool);
         entity->markers = MarkersOf<T>();
-        entity->typeKey = key;
+        entity->typeKey = TypeKeyOf<T>();
         return entity;
     }
     template <std::derived_from<Entity> T>
@@ -386,9 +385,7 @@ private:
     template <std::derived_from<Entity> K, typename... A>
     K* CreateComponent(bool isFromPool, const A&... args)
     {
-        const TypeKey::Value key = TypeKeyOf<K>();
-        ThrowIfHasComponent(key, typeid(K));
-        std::unique_ptr<K> created = Create<K>(isFromPool, key);
+        std::unique_ptr<K> created = Create<K>(isFromPool);
         created->id = id;
         K* component = static_cast<K*>(AttachCreated(std::move(created), true));
         if (EventSystem* events = EventSystem::Instance())
@@ -417,9 +414,7 @@ private:
     template <std::derived_from<Entity> K, typename... A>
     VyrTaskT<K*> CreateComponentAsync(bool isFromPool, A... args)
     {
-        const TypeKey::Value key = TypeKeyOf<K>();
-        ThrowIfHasComponent(key, typeid(K));
-        std::unique_ptr<K> created = Create<K>(isFromPool, key);
+        std::unique_ptr<K> created = Create<K>(isFromPool);
         created->id = id;
         K* component = static_cast<K*>(AttachCreated(std::move(created), true));
         if (EventSystem* events = EventSystem::Instance())
@@ -440,13 +435,13 @@ private:
     }
 
     Entity* AdoptChild(std::unique_ptr<Entity> entity);
-    /// Takes in an entity `Create` just made (a component's type already checked free).
+    /// Takes in an entity `Create` just made; a component of its type or a child of its id that is
+    /// there already is refused.
     Entity* AttachCreated(std::unique_ptr<Entity> created, bool asComponent);
     Entity* AdoptComponent(std::unique_ptr<Entity> component);
     static void ThrowIfDisposedMember(const Entity& member);
     void MoveChild(Entity* entity);
     void MoveComponent(Entity* component);
-    // Inline, as the checks below: every creation makes them, and they nearly always pass.
     void ThrowIfHasComponent(TypeKey::Value key, std::type_index type) const
     {
         if (components && components->contains(key)) [[unlikely]]
@@ -505,8 +500,8 @@ private:
     void EnterDomain(Entity* value);
     void Register();
     void Unregister() noexcept;
-    /// The rarer unregistration, of an entity in a frame queue: out of line, so that the common
-    /// one needs no stack frame.
+    /// The rarer unregistration, of an entity in a frame queue: out of line, as the common one is
+    /// inline.
     [[gnu::noinline]] void LeaveQueuesAndIndex() noexcept;
     /// Takes the instance id out of the Root's index.
     void LeaveIndex() const noexcept;
@@ -577,12 +572,25 @@ private:
         NotQueued, NotQueued, NotQueued};
 };
 
+inline const EventSystem::OneTypeSystems* EventSystem::CacheOn(const Entity* entity,
+                                                               const OneTypeSystems* systems) const
+{
+    entity->systemsOfType = systems;
+    entity->systemsGeneration = generation;
+    return systems;
+}
+
 inline const EventSystem::OneTypeSystems* EventSystem::TypeSystemsOf(const Entity* entity) const
 {
     MainThread::Check("EventSystem");
-    // An entity's type never changes, so what its type has is looked up once per set of tables.
+    // An entity's type never changes, so what its type has is looked up once per set of tables;
+    // an entity made anew mostly finds its type's answer by its key.
     if (entity->systemsGeneration != generation) [[unlikely]]
     {
+        if (const TypeKey::Value key = entity->typeKey; key < typeCache.size() && typeCache[key].known)
+        {
+            return CacheOn(entity, typeCache[key].systems);
+        }
         return LookUpTypeSystems(entity);
     }
     return entity->systemsOfType;

@@ -42,8 +42,10 @@ public:
     [[nodiscard]] const_iterator find(Key key) const noexcept { return begin() + Position(key); }
     [[nodiscard]] bool contains(Key key) const noexcept { return Position(key) != entries.size(); }
 
-    /// Adds the entry unless the key is taken; the iterator points at the entry of the key.
-    std::pair<iterator, bool> try_emplace(Key key, Entity* entity)
+    /// Adds the entry unless the key is taken; the iterator points at the entry of the key. Always
+    /// inline, as removing: every creation and disposal of an entity makes one, and the common
+    /// case is a few compares and stores.
+    [[gnu::always_inline]] std::pair<iterator, bool> try_emplace(Key key, Entity* entity)
     {
         const std::size_t found = Position(key);
         if (found != entries.size())
@@ -51,16 +53,23 @@ public:
             return {begin() + found, false};
         }
         // The common case stays inline: a small table with room for one more.
-        if (index.empty() && entries.size() + 1 < IndexedFrom && entries.size() < entries.capacity())
+        if (!index.empty() || entries.size() + 1 >= IndexedFrom || entries.size() == entries.capacity())
+            [[unlikely]]
         {
-            entries.emplace_back(key, entity);
-            return {end() - 1, true};
+            return {Add(key, entity), true};
         }
-        return {Add(key, entity), true};
+        // Room was checked just above; saying so spares the push a growth path of its own, which
+        // would make the inline path save and restore registers for it.
+        if (entries.size() == entries.capacity())
+        {
+            __builtin_unreachable();
+        }
+        entries.emplace_back(key, entity);
+        return {end() - 1, true};
     }
 
     /// Removes the entry `at` points to; the last entry takes its place.
-    void erase(const_iterator at) noexcept
+    [[gnu::always_inline]] void erase(const_iterator at) noexcept
     {
         const auto position = static_cast<std::size_t>(at - begin());
         const Key key = at->first;

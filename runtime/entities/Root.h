@@ -40,8 +40,8 @@ public:
             ThrowTaken(instanceId);
         }
     }
-    /// Forgets the id; an unknown id is ignored.
-    void Remove(std::int64_t instanceId) noexcept { allEntities.Erase(instanceId); }
+    /// Forgets the id; an unknown id is ignored. Always inline, as every disposal makes it.
+    [[gnu::always_inline]] void Remove(std::int64_t instanceId) noexcept { allEntities.Erase(instanceId); }
     /// The registered entity of that id, or null.
     [[nodiscard]] Entity* Get(std::int64_t instanceId) const noexcept { return allEntities.Find(instanceId); }
 
@@ -86,7 +86,7 @@ private:
             return true;
         }
 
-        void Erase(std::int64_t instanceId) noexcept
+        [[gnu::always_inline]] void Erase(std::int64_t instanceId) noexcept
         {
             const std::size_t at = SlotOf(instanceId);
             if (at == slots.size())

@@ -460,7 +460,7 @@ void EventSystem::Add(const TypeMap& addTypes)
     retired.push_back(std::move(registration));
     registration = std::move(next);
     generation = NextGeneration();
-    typeCache.fill(TypeCacheEntry{});
+    typeCache.clear();
     for (InstanceQueue& queue : queues)
     {
         queue.ForgetSystems();
@@ -520,16 +520,18 @@ const std::vector<ISystemType*>* EventSystem::FindSystems(const OneTypeSystems& 
 
 const EventSystem::OneTypeSystems* EventSystem::LookUpTypeSystems(const Entity* entity) const
 {
-    const std::type_info& type = typeid(*entity);
-    TypeCacheEntry& cached = typeCache.at((reinterpret_cast<std::uintptr_t>(&type) >> 4U) % typeCache.size());
-    if (cached.type != &type)
+    const TypeKey::Value key = entity->KeyOfType();
+    if (key >= typeCache.size())
     {
-        cached.type = &type;
-        cached.systems = registration->typeSystems.GetOneTypeSystems(type);
+        typeCache.resize(key + 1);
     }
-    entity->systemsOfType = cached.systems;
-    entity->systemsGeneration = generation;
-    return entity->systemsOfType;
+    TypeCacheEntry& cached = typeCache[key];
+    if (!cached.known)
+    {
+        cached.systems = registration->typeSystems.GetOneTypeSystems(typeid(*entity));
+        cached.known = true;
+    }
+    return CacheOn(entity, cached.systems);
 }
 
 void EventSystem::Destroy(Entity* entity)

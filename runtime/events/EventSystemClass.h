@@ -167,6 +167,8 @@ private:
     // The rarer halves of the look-ups, out of line so that the common answer (a type with no
     // systems, cached) needs no stack frame.
     [[gnu::noinline]] const OneTypeSystems* LookUpTypeSystems(const Entity* entity) const;
+    /// Stores the answer for the tables in force on the entity.
+    const OneTypeSystems* CacheOn(const Entity* entity, const OneTypeSystems* systems) const;
     [[gnu::noinline]] static const std::vector<ISystemType*>* FindSystems(const OneTypeSystems& one,
                                                                           TypeKey::Value systemType);
     [[gnu::noinline]] void Enqueue(Entity* entity, const OneTypeSystems* one);
@@ -222,15 +224,14 @@ private:
     std::unique_ptr<Registration> registration;
     /// Tells the tables in force from every earlier set, across event system objects too.
     std::uint64_t generation;
-    /// The lookups of entity types by the identity of their type information, so that entities
-    /// made anew (which have no cached answer yet) mostly skip hashing their type's name. A miss
-    /// falls back to the table, so two records of one type only cost a lookup.
+    /// The answers of the table by the key of the entity type, so that an entity made anew (which
+    /// has no cached answer yet) finds its type's with an index instead of hashing its type.
     struct TypeCacheEntry
     {
-        const std::type_info* type = nullptr;
         const OneTypeSystems* systems = nullptr;
+        bool known = false;
     };
-    mutable std::array<TypeCacheEntry, 64> typeCache{};
+    mutable std::vector<TypeCacheEntry> typeCache;
     std::vector<std::unique_ptr<Registration>> retired;
     std::array<InstanceQueue, static_cast<std::size_t>(InstanceQueueIndex::Max)> queues{
         InstanceQueue(InstanceQueueIndex::Update), InstanceQueue(InstanceQueueIndex::LateUpdate),
