@@ -405,20 +405,29 @@ TEST_F(EntityTreeTest, AComponentByRuntimeTypeMustBeAnEntity)
 
 TEST_F(EntityTreeTest, ASecondComponentOfOneTypeIsRefusedAndNothingIsCreated)
 {
-    Bag* bag = Top().AddChild<Bag>();
-    static_cast<void>(bag->AddComponent<Move>());
-    calls.clear();
-    try
+    // An idle Move in the pool, so that the pooled second one is taken from there.
+    Top().AddChild<Bag>()->AddComponent<Move>(true)->Dispose();
+    Entity::ReleaseAllDisposed();
+    for (const bool isFromPool : {false, true})
     {
-        static_cast<void>(bag->AddComponent<Move>());
-        FAIL() << "a second Move was added";
+        SCOPED_TRACE(isFromPool ? "pooled" : "unpooled");
+        Bag* bag = Top().AddChild<Bag>();
+        Move* first = bag->AddComponent<Move>(isFromPool);
+        calls.clear();
+        try
+        {
+            static_cast<void>(bag->AddComponent<Move>(isFromPool));
+            FAIL() << "a second Move was added";
+        }
+        catch (const Exception& e)
+        {
+            EXPECT_EQ(e.Message(), "entity already has component: Vyr.EntityTest.Move");
+        }
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(bag->Components().size(), 1U);
+        EXPECT_EQ(bag->GetComponent<Move>(), first);
+        EXPECT_EQ(Root::Instance()->Get(first->InstanceId()), first);
     }
-    catch (const Exception& e)
-    {
-        EXPECT_EQ(e.Message(), "entity already has component: Vyr.EntityTest.Move");
-    }
-    EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(bag->Components().size(), 1U);
 }
 
 TEST_F(EntityTreeTest, GetComponentFindsExactlyTheStoredType)
