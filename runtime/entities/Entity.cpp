@@ -392,6 +392,22 @@ void Entity::SetIsRegister(bool value)
     }
 }
 
+[[gnu::always_inline]] inline void Entity::InsertChild(Entity* entity)
+{
+    if (!TableOf(children).try_emplace(entity->id, entity).second)
+    {
+        CollectionErrors::ThrowDuplicateKey(entity->id);
+    }
+}
+
+[[gnu::always_inline]] inline void Entity::InsertComponent(Entity* component)
+{
+    if (!TableOf(components).try_emplace(component->KeyOfType(), component).second)
+    {
+        ThrowHasComponent(typeid(*component));
+    }
+}
+
 [[gnu::always_inline]] inline void Entity::EnterDomain(Entity* value)
 {
     IdGenerater* generator = IdGenerater::Instance();
@@ -438,14 +454,11 @@ Entity* Entity::AttachCreated(std::unique_ptr<Entity> created, bool asComponent)
     // cannot be had) leaves this entity as it was and frees the created one.
     if (asComponent)
     {
-        if (!TableOf(components).try_emplace(attached->KeyOfType(), attached).second)
-        {
-            ThrowHasComponent(typeid(*attached));
-        }
+        InsertComponent(attached);
     }
-    else if (!TableOf(children).try_emplace(attached->id, attached).second)
+    else
     {
-        CollectionErrors::ThrowDuplicateKey(attached->id);
+        InsertChild(attached);
     }
     // From here the tree owns it: a failure further on leaves it linked under this entity.
     static_cast<void>(created.release());
@@ -669,10 +682,11 @@ void Entity::LeaveParent()
 
 void Entity::LinkParentUnchecked(Entity* value)
 {
+    MainThread::Check("Entity");
     parent = value;
-    if (value != nullptr && !value->Children().try_emplace(id, this).second)
+    if (value != nullptr)
     {
-        CollectionErrors::ThrowDuplicateKey(id);
+        value->InsertChild(this);
     }
 }
 
@@ -760,10 +774,7 @@ void Entity::LeaveQueues() noexcept
 
 void Entity::AddToChildren(Entity* entity)
 {
-    if (!Children().try_emplace(entity->id, entity).second)
-    {
-        CollectionErrors::ThrowDuplicateKey(entity->id);
-    }
+    InsertChild(entity);
     if (entity->Implements(Marker::SerializeToEntity))
     {
         AddToChildrenDB(entity);
@@ -823,10 +834,7 @@ void Entity::RemoveFromChildrenDB(Entity* entity)
 
 void Entity::AddToComponents(Entity* component)
 {
-    if (!Components().try_emplace(component->KeyOfType(), component).second)
-    {
-        ThrowHasComponent(typeid(*component));
-    }
+    InsertComponent(component);
     if (component->Implements(Marker::SerializeToEntity))
     {
         AddToComponentsDB(component);

@@ -506,6 +506,10 @@ private:
     /// Takes the instance id out of the Root's index.
     void LeaveIndex() const noexcept;
 
+    /// The table entries alone, each the check that its key is free: a taken id or type throws
+    /// and leaves the table as it was.
+    void InsertChild(Entity* entity);
+    void InsertComponent(Entity* component);
     void AddToChildren(Entity* entity);
     void RemoveFromChildren(Entity* entity);
     // The sets of serialised members, for a member that implements ISerializeToEntity; the
